@@ -1,0 +1,2 @@
+// Entry point of 剑修: parses the command line and runs the game in a window or headless.
+int main() { return 0; }
