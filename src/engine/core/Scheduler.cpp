@@ -1,0 +1,192 @@
+// Timers and routines. Due times compare with a small tolerance so a wait of 0.5 s resumes on the
+// frame whose clock reads 0.5 even when the frame steps summed to 0.49999999.
+#include "engine/core/Scheduler.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+namespace {
+constexpr double Eps = 1e-6;
+}
+
+void Routine::promise_type::unhandled_exception() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    log::Error(std::string("routine failed: ") + e.what());
+  } catch (...) {
+    log::Error("routine failed with an unknown exception");
+  }
+}
+
+WaitAwaiter Wait(double seconds) {
+  WaitAwaiter a;
+  a.State.Kind = WaitKind::GameSeconds;
+  a.State.Target = Runtime::Current().GetClock().GameTime() + seconds;
+  return a;
+}
+
+WaitAwaiter WaitRealtime(double seconds) {
+  WaitAwaiter a;
+  a.State.Kind = WaitKind::RealSeconds;
+  a.State.Target = Runtime::Current().GetClock().RealTime() + seconds;
+  return a;
+}
+
+WaitAwaiter NextFrame() {
+  WaitAwaiter a;
+  a.State.Kind = WaitKind::NextFrame;
+  a.State.Frame = Runtime::Current().GetClock().FrameCount();
+  return a;
+}
+
+WaitAwaiter NextFixedTick() {
+  WaitAwaiter a;
+  a.State.Kind = WaitKind::NextFixedTick;
+  return a;
+}
+
+WaitAwaiter WaitUntil(std::function<bool()> predicate) {
+  WaitAwaiter a;
+  a.State.Kind = WaitKind::Until;
+  a.State.Predicate = std::move(predicate);
+  return a;
+}
+
+Scheduler::~Scheduler() { Clear(); }
+
+TimerId Scheduler::Delay(double seconds, std::function<void()> fn, const Object* owner, bool realTime) {
+  return Repeat(seconds, std::move(fn), owner, seconds, 1, realTime);
+}
+
+TimerId Scheduler::Repeat(double interval, std::function<void()> fn, const Object* owner, double firstDelay,
+                          int count, bool realTime) {
+  double now = realTime ? _Clock.RealTime() : _Clock.GameTime();
+  Timer t{_NextId++, now + (firstDelay < 0 ? interval : firstDelay), interval, count, realTime, owner != nullptr};
+  if (owner) t.Owner = owner->LifeToken();
+  t.Fn = std::move(fn);
+  _Timers.push_back(std::move(t));
+  return _Timers.back().Id;
+}
+
+void Scheduler::Cancel(TimerId id) {
+  for (auto& t : _Timers)
+    if (t.Id == id) t.Cancelled = true;
+}
+
+bool Scheduler::IsPending(TimerId id) const {
+  return std::any_of(_Timers.begin(), _Timers.end(), [id](const Timer& t) { return t.Id == id && !t.Cancelled; });
+}
+
+RoutineId Scheduler::Start(Routine routine, const Object* owner) {
+  auto r = std::make_unique<Running>();
+  r->Id = _NextId++;
+  r->Handle = routine.Release();
+  r->HasOwner = owner != nullptr;
+  if (owner) r->Owner = owner->LifeToken();
+  RoutineId id = r->Id;
+  if (!r->Handle) return 0;
+  _Routines.push_back(std::move(r));
+  Resume(*_Routines.back());
+  return id;
+}
+
+void Scheduler::Resume(Running& r) {
+  RoutineId saved = _Current;
+  _Current = r.Id;
+  r.Handle.promise().Wait = {};
+  r.Handle.resume();
+  _Current = saved;
+}
+
+void Scheduler::Stop(RoutineId id) {
+  for (auto& r : _Routines)
+    if (r->Id == id) r->Stopped = true;
+  if (_Current != id) Reap();
+}
+
+bool Scheduler::IsRunning(RoutineId id) const {
+  for (auto& r : _Routines)
+    if (r->Id == id) return !r->Stopped && !r->Handle.done() && !(r->HasOwner && r->Owner.expired());
+  return false;
+}
+
+void Scheduler::Clear() {
+  for (auto& r : _Routines)
+    if (r->Handle) r->Handle.destroy();
+  _Routines.clear();
+  _Timers.clear();
+}
+
+bool Scheduler::Due(const WaitState& w, bool fixedStep) const {
+  switch (w.Kind) {
+    case WaitKind::None: return !fixedStep;
+    case WaitKind::GameSeconds: return !fixedStep && _Clock.GameTime() + Eps >= w.Target;
+    case WaitKind::RealSeconds: return !fixedStep && _Clock.RealTime() + Eps >= w.Target;
+    case WaitKind::NextFrame: return !fixedStep && _Clock.FrameCount() > w.Frame;
+    case WaitKind::NextFixedTick: return fixedStep;
+    case WaitKind::Until: return !fixedStep && w.Predicate && w.Predicate();
+  }
+  return false;
+}
+
+void Scheduler::Reap() {
+  std::erase_if(_Routines, [this](const std::unique_ptr<Running>& r) {
+    bool dead = r->Stopped || r->Handle.done() || (r->HasOwner && r->Owner.expired());
+    if (dead && r->Id != _Current) {
+      r->Handle.destroy();
+      return true;
+    }
+    return false;
+  });
+}
+
+void Scheduler::Tick() {
+  // Timers: take the due ones in order of their due time; a callback may add or cancel timers.
+  for (size_t i = 0; i < _Timers.size(); ++i) {
+    Timer& t = _Timers[i];
+    if (t.Cancelled || (t.HasOwner && t.Owner.expired())) { t.Cancelled = true; continue; }
+    double now = t.RealTime ? _Clock.RealTime() : _Clock.GameTime();
+    if (now + Eps < t.Next) continue;
+    // At most one firing per frame: a repeating timer cannot fire faster than the frame rate.
+    auto fn = t.Fn;
+    t.Next += t.Interval;
+    if (t.Remaining > 0 && --t.Remaining == 0) t.Cancelled = true;
+    TimerId id = t.Id;
+    fn();
+    (void)id;
+  }
+  std::erase_if(_Timers, [](const Timer& t) { return t.Cancelled; });
+
+  // Routines: those present at the start of the step and due now resume once.
+  std::vector<RoutineId> ids;
+  for (auto& r : _Routines) ids.push_back(r->Id);
+  for (RoutineId id : ids) {
+    auto it = std::find_if(_Routines.begin(), _Routines.end(), [id](auto& r) { return r->Id == id; });
+    if (it == _Routines.end()) continue;
+    Running& r = **it;
+    if (r.Stopped || r.Handle.done() || (r.HasOwner && r.Owner.expired())) continue;
+    if (Due(r.Handle.promise().Wait, false)) Resume(r);
+  }
+  Reap();
+}
+
+void Scheduler::FixedTick() {
+  std::vector<RoutineId> ids;
+  for (auto& r : _Routines)
+    if (r->Handle.promise().Wait.Kind == WaitKind::NextFixedTick) ids.push_back(r->Id);
+  for (RoutineId id : ids) {
+    auto it = std::find_if(_Routines.begin(), _Routines.end(), [id](auto& r) { return r->Id == id; });
+    if (it == _Routines.end()) continue;
+    Running& r = **it;
+    if (r.Stopped || r.Handle.done() || (r.HasOwner && r.Owner.expired())) continue;
+    if (Due(r.Handle.promise().Wait, true)) Resume(r);
+  }
+  Reap();
+}
+
+}  // namespace engine

@@ -1,0 +1,125 @@
+// artgen: draws every picture the game loads into the build's asset folder, or lays them out on a sheet.
+//   artgen --tables DIR --fonts DIR --out ASSETDIR --manifest FILE [--only PATH-PREFIX]
+//   artgen --fonts DIR --sheet ASSETDIR OUT.png
+#include <sched.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "Art.h"
+#include "Paint.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: artgen --tables DIR --fonts DIR --out ASSETDIR --manifest FILE [--only PREFIX]\n"
+               "       artgen --fonts DIR --sheet ASSETDIR OUT.png\n");
+  return 2;
+}
+
+// Cores this process may run on (taskset narrows it), which is what the build budget is measured on.
+unsigned Workers() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+std::set<std::string> ReadManifest(const std::string& path) {
+  std::set<std::string> names;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) names.insert(line);
+  return names;
+}
+
+// Draws the jobs on all allowed cores; returns the number that failed (each failure is reported).
+int RunJobs(const std::vector<art::Job>& jobs, const std::string& outDir) {
+  std::atomic<size_t> next{0};
+  std::atomic<int> failed{0};
+  std::mutex logLock;
+  auto work = [&] {
+    for (size_t i; (i = next++) < jobs.size();) {
+      try {
+        jobs[i].Draw(outDir + "/" + jobs[i].Path);
+      } catch (const std::exception& e) {
+        std::lock_guard<std::mutex> lock(logLock);
+        std::fprintf(stderr, "artgen: %s: %s\n", jobs[i].Path.c_str(), e.what());
+        ++failed;
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  for (unsigned t = 1; t < Workers(); ++t) threads.emplace_back(work);
+  work();
+  for (auto& t : threads) t.join();
+  return failed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::map<std::string, std::string> opt;
+  std::string sheetOut;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--sheet" && i + 2 < argc) {
+      opt["sheet"] = argv[++i];
+      sheetOut = argv[++i];
+    } else if (a.rfind("--", 0) == 0 && i + 1 < argc) {
+      opt[a.substr(2)] = argv[++i];
+    } else {
+      return Usage();
+    }
+  }
+  if (!opt.count("fonts")) return Usage();
+  try {
+    art::InitFonts(opt["fonts"]);
+    if (opt.count("sheet")) {
+      art::WriteContactSheet(opt["sheet"], sheetOut);
+      art::DoneFonts();
+      return 0;
+    }
+    if (!opt.count("tables") || !opt.count("out") || !opt.count("manifest")) return Usage();
+
+    art::TableRows rows = art::ReadTables(opt["tables"]);
+    std::vector<art::Job> all, jobs;
+    art::AddSwordJobs(rows, all);
+    art::AddMonsterJobs(rows, all);
+    art::AddItemJobs(rows, all);
+    art::AddForgeJobs(all);
+    art::AddSceneryJobs(all);
+    art::AddWidgetJobs(all);
+    std::set<std::string> seen;
+    for (auto& j : all) {
+      if (opt.count("only") && j.Path.rfind(opt["only"], 0) != 0) continue;
+      if (seen.insert(j.Path).second) jobs.push_back(std::move(j));  // two rows may share one picture
+    }
+
+    const std::string outDir = opt["out"];
+    int failed = RunJobs(jobs, outDir);
+
+    // Pictures of rows that left the tables must not linger in the build's assets.
+    for (const std::string& old : ReadManifest(opt["manifest"])) {
+      if (seen.count(old)) continue;
+      std::filesystem::remove(outDir + "/" + old);
+      std::filesystem::remove(outDir + "/" + old.substr(0, old.size() - 4) + ".json");
+    }
+    std::filesystem::create_directories(std::filesystem::path(opt["manifest"]).parent_path());
+    std::ofstream manifest(opt["manifest"]);
+    for (const auto& j : jobs) manifest << j.Path << "\n";
+    art::DoneFonts();
+    std::printf("artgen: %zu pictures, %d failed\n", jobs.size(), failed);
+    return failed ? 1 : 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "artgen: %s\n", e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,322 @@
+// Drawing kit of the art generator: colours, noise, blur, paths and text (FreeType faces through cairo-ft).
+#include "Paint.h"
+
+#include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+
+namespace art {
+
+// [SECTION] Colours
+Color Hex(uint32_t rgb, double alpha) {
+  return {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha};
+}
+Color Mix(Color a, Color b, double t) {
+  return {a.R + (b.R - a.R) * t, a.G + (b.G - a.G) * t, a.B + (b.B - a.B) * t, a.A + (b.A - a.A) * t};
+}
+Color Lighten(Color c, double t) { return Mix(c, {1, 1, 1, c.A}, t); }
+Color Darken(Color c, double t) { return Mix(c, {0, 0, 0, c.A}, t); }
+Color WithAlpha(Color c, double alpha) { return {c.R, c.G, c.B, alpha}; }
+void SetColor(cairo_t* cr, Color c) { cairo_set_source_rgba(cr, c.R, c.G, c.B, c.A); }
+void AddStop(cairo_pattern_t* pattern, double offset, Color c) {
+  cairo_pattern_add_color_stop_rgba(pattern, offset, c.R, c.G, c.B, c.A);
+}
+
+Color QualityColor(int quality) {
+  if (quality <= 0) return Hex(0xA4A3A3);
+  switch (quality) {
+    case 2: return Hex(0x62FF00);
+    case 3: return Hex(0x00FFFD);
+    case 4: return Hex(0xFF5600);
+    case 5: return Hex(0xFFD600);
+    default: return Hex(0xFFFFFF);
+  }
+}
+
+Color ElementColor(int element) {
+  switch (element) {
+    case 1: return Hex(0xD8DEE6);  // metal: bright silver
+    case 2: return Hex(0x3FAF62);  // wood: leaf green
+    case 3: return Hex(0x2F86D6);  // water: deep blue
+    case 4: return Hex(0xE0442A);  // fire: red
+    case 5: return Hex(0xC28A36);  // earth: ochre
+    default: return Hex(0xB9C0C8);
+  }
+}
+
+// [SECTION] Surfaces
+Surface NewSurface(int width, int height) {
+  Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cairo: cannot create surface");
+  return s;
+}
+
+Context NewContext(cairo_surface_t* surface) {
+  Context c(cairo_create(surface));
+  cairo_set_antialias(c.get(), CAIRO_ANTIALIAS_BEST);
+  return c;
+}
+
+void SavePng(cairo_surface_t* surface, const std::string& path) {
+  cairo_surface_flush(surface);
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  if (cairo_surface_write_to_png(surface, path.c_str()) != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error("cannot write " + path);
+}
+
+namespace {
+// One horizontal box pass over premultiplied ARGB rows (channels independent), with clamped edges.
+void BoxPass(std::vector<float>& src, std::vector<float>& dst, int w, int h, int r, bool horizontal) {
+  const int n = horizontal ? w : h, lines = horizontal ? h : w;
+  const float scale = 1.0f / (2 * r + 1);
+  for (int line = 0; line < lines; ++line) {
+    for (int c = 0; c < 4; ++c) {
+      auto at = [&](int i) -> float& {
+        i = std::clamp(i, 0, n - 1);
+        int x = horizontal ? i : line, y = horizontal ? line : i;
+        return src[(static_cast<size_t>(y) * w + x) * 4 + c];
+      };
+      float sum = 0;
+      for (int i = -r; i <= r; ++i) sum += at(i);
+      for (int i = 0; i < n; ++i) {
+        int x = horizontal ? i : line, y = horizontal ? line : i;
+        dst[(static_cast<size_t>(y) * w + x) * 4 + c] = sum * scale;
+        sum += at(i + r + 1) - at(i - r);
+      }
+    }
+  }
+}
+}  // namespace
+
+void Blur(cairo_surface_t* surface, int radius) {
+  if (radius <= 0) return;
+  cairo_surface_flush(surface);
+  const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  std::vector<float> a(static_cast<size_t>(w) * h * 4), b(a.size());
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
+    for (int x = 0; x < w; ++x) {
+      uint32_t p = row[x];
+      float* q = &a[(static_cast<size_t>(y) * w + x) * 4];
+      q[0] = (p >> 24) & 0xFF; q[1] = (p >> 16) & 0xFF; q[2] = (p >> 8) & 0xFF; q[3] = p & 0xFF;
+    }
+  }
+  const int r = std::max(1, radius / 2);
+  for (int pass = 0; pass < 3; ++pass) {
+    BoxPass(a, b, w, h, r, true);
+    BoxPass(b, a, w, h, r, false);
+  }
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
+    for (int x = 0; x < w; ++x) {
+      const float* q = &a[(static_cast<size_t>(y) * w + x) * 4];
+      auto ch = [](float v) { return static_cast<uint32_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)); };
+      uint32_t al = ch(q[0]);
+      auto cc = [&](float v) { return std::min(ch(v), al); };
+      row[x] = (al << 24) | (cc(q[1]) << 16) | (cc(q[2]) << 8) | cc(q[3]);
+    }
+  }
+  cairo_surface_mark_dirty(surface);
+}
+
+void PaintGlow(cairo_t* cr, cairo_surface_t* src, int radius, Color tint, double strength) {
+  const int w = cairo_image_surface_get_width(src), h = cairo_image_surface_get_height(src);
+  Surface glow = NewSurface(w, h);
+  {
+    Context g = NewContext(glow.get());
+    SetColor(g.get(), tint);
+    cairo_mask_surface(g.get(), src, 0, 0);
+  }
+  Blur(glow.get(), radius);
+  cairo_save(cr);
+  cairo_set_source_surface(cr, glow.get(), 0, 0);
+  // Strength above 1 stacks the glow so the brightest grades read from across the screen.
+  for (double s = strength; s > 0; s -= 1.0) cairo_paint_with_alpha(cr, std::min(1.0, s));
+  cairo_restore(cr);
+}
+
+// [SECTION] Randomness
+uint64_t Mix64(uint64_t x) {
+  x ^= x >> 30; x *= 0xBF58476D1CE4E5B9ull;
+  x ^= x >> 27; x *= 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+uint64_t Hash(std::string_view text) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  return Mix64(h);
+}
+
+double Rng::Next() {
+  State += 0x9E3779B97F4A7C15ull;
+  return (Mix64(State) >> 11) * (1.0 / 9007199254740992.0);
+}
+
+namespace {
+double Lattice(int x, int y, uint32_t seed) {
+  uint64_t h = Mix64((static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) ^ static_cast<uint32_t>(y) ^
+                     (static_cast<uint64_t>(seed) * 0x632BE59BD9B4E019ull));
+  return (h >> 11) * (1.0 / 9007199254740992.0);
+}
+double Smooth(double t) { return t * t * (3 - 2 * t); }
+}  // namespace
+
+double Noise(double x, double y, uint32_t seed) {
+  const double fx = std::floor(x), fy = std::floor(y);
+  const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+  const double tx = Smooth(x - fx), ty = Smooth(y - fy);
+  const double a = Lattice(ix, iy, seed), b = Lattice(ix + 1, iy, seed);
+  const double c = Lattice(ix, iy + 1, seed), d = Lattice(ix + 1, iy + 1, seed);
+  return (a + (b - a) * tx) * (1 - ty) + (c + (d - c) * tx) * ty;
+}
+
+double Fbm(double x, double y, int octaves, uint32_t seed) {
+  double sum = 0, amp = 0.5, norm = 0;
+  for (int i = 0; i < octaves; ++i) {
+    sum += amp * Noise(x, y, seed + i * 101);
+    norm += amp;
+    x *= 2.03; y *= 2.03; amp *= 0.5;
+  }
+  return sum / norm;
+}
+
+void Grain(cairo_surface_t* surface, double amount, uint32_t seed, double scale) {
+  cairo_surface_flush(surface);
+  const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
+    for (int x = 0; x < w; ++x) {
+      uint32_t p = row[x];
+      if ((p >> 24) == 0) continue;
+      // Long fibres along x, a mottled cloud, and a fine speckle: rice paper under a lens.
+      double fibre = Noise(x * 0.35 / scale, y * 0.03 / scale, seed);
+      double cloud = Fbm(x * 0.012 / scale, y * 0.012 / scale, 4, seed + 7);
+      double speck = Lattice(x, y, seed + 13);
+      double f = 1.0 - amount * (0.45 * fibre + 0.4 * cloud + 0.15 * speck);
+      auto ch = [&](int shift) {
+        return static_cast<uint32_t>(std::clamp(((p >> shift) & 0xFF) * f, 0.0, 255.0));
+      };
+      row[x] = (p & 0xFF000000u) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
+    }
+  }
+  cairo_surface_mark_dirty(surface);
+}
+
+// [SECTION] Paths
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+  r = std::min({r, w / 2, h / 2});
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+  cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+  cairo_close_path(cr);
+}
+
+void SmoothClosed(cairo_t* cr, const std::vector<std::pair<double, double>>& p) {
+  const size_t n = p.size();
+  if (n < 3) return;
+  cairo_move_to(cr, p[0].first, p[0].second);
+  for (size_t i = 0; i < n; ++i) {
+    const auto& p0 = p[(i + n - 1) % n];
+    const auto& p1 = p[i];
+    const auto& p2 = p[(i + 1) % n];
+    const auto& p3 = p[(i + 2) % n];
+    cairo_curve_to(cr, p1.first + (p2.first - p0.first) / 6, p1.second + (p2.second - p0.second) / 6,
+                   p2.first - (p3.first - p1.first) / 6, p2.second - (p3.second - p1.second) / 6, p2.first,
+                   p2.second);
+  }
+  cairo_close_path(cr);
+}
+
+// [SECTION] Text
+namespace {
+struct FontSet {
+  FT_Library Library = nullptr;
+  std::array<FT_Face, 4> Faces{};
+  std::array<cairo_font_face_t*, 4> CairoFaces{};
+};
+FontSet& Fonts() {
+  static FontSet set;
+  return set;
+}
+}  // namespace
+
+void InitFonts(const std::string& fontDir) {
+  FontSet& f = Fonts();
+  if (f.Library) return;
+  if (FT_Init_FreeType(&f.Library)) throw std::runtime_error("freetype: init failed");
+  // The SC faces sit at index 2 of Debian's Noto CJK collections.
+  const char* files[4] = {"NotoSerifCJK-Bold.ttc", "NotoSerifCJK-Regular.ttc", "NotoSansCJK-Regular.ttc",
+                          "NotoSansCJK-Bold.ttc"};
+  for (int i = 0; i < 4; ++i) {
+    std::string path = fontDir + "/" + files[i];
+    if (FT_New_Face(f.Library, path.c_str(), 2, &f.Faces[i])) throw std::runtime_error("missing font " + path);
+    f.CairoFaces[i] = cairo_ft_font_face_create_for_ft_face(f.Faces[i], 0);
+  }
+}
+
+void DoneFonts() {
+  FontSet& f = Fonts();
+  if (!f.Library) return;
+  for (int i = 0; i < 4; ++i) cairo_font_face_destroy(f.CairoFaces[i]);
+  // cairo keeps recently used scaled fonts alive; drop them before the faces go.
+  cairo_debug_reset_static_data();
+  for (int i = 0; i < 4; ++i) FT_Done_Face(f.Faces[i]);
+  FT_Done_FreeType(f.Library);
+  f = FontSet{};
+}
+
+cairo_font_face_t* Font(FontKind kind) { return Fonts().CairoFaces[static_cast<int>(kind)]; }
+
+void TextPath(cairo_t* cr, std::string_view utf8, FontKind kind, double size, double cx, double cy) {
+  std::string text(utf8);
+  cairo_save(cr);
+  cairo_set_font_face(cr, Font(kind));
+  cairo_set_font_size(cr, size);
+  cairo_text_extents_t ext;
+  cairo_text_extents(cr, text.c_str(), &ext);
+  cairo_move_to(cr, cx - ext.x_bearing - ext.width / 2, cy - ext.y_bearing - ext.height / 2);
+  cairo_text_path(cr, text.c_str());
+  cairo_restore(cr);
+}
+
+void DrawText(cairo_t* cr, std::string_view utf8, FontKind kind, double size, double cx, double cy, Color fill,
+              double outlineWidth, Color outline) {
+  cairo_save(cr);
+  cairo_new_path(cr);
+  TextPath(cr, utf8, kind, size, cx, cy);
+  if (outlineWidth > 0) {
+    SetColor(cr, outline);
+    cairo_set_line_width(cr, outlineWidth);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(cr);
+  }
+  SetColor(cr, fill);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+std::vector<std::string> Utf8Chars(std::string_view s) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = s[i];
+    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+    out.emplace_back(s.substr(i, len));
+    i += len;
+  }
+  return out;
+}
+
+}  // namespace art

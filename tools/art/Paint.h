@@ -1,0 +1,105 @@
+// Drawing kit of the art generator: colours, seeded noise, blur, common paths and CJK text on cairo.
+// Everything here is deterministic: the same name and seed always give the same pixels.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace art {
+
+// [SECTION] Colours
+struct Color {
+  double R = 0, G = 0, B = 0, A = 1;
+};
+
+// Returns the colour of a 0xRRGGBB value with the given opacity.
+Color Hex(uint32_t rgb, double alpha = 1.0);
+// Returns the linear blend of a and b (t = 0 gives a).
+Color Mix(Color a, Color b, double t);
+Color Lighten(Color c, double t);
+Color Darken(Color c, double t);
+Color WithAlpha(Color c, double alpha);
+void SetColor(cairo_t* cr, Color c);
+void AddStop(cairo_pattern_t* pattern, double offset, Color c);
+
+// The house palette.
+namespace pal {
+inline const Color Ink = Hex(0x1B1B1F), Ink2 = Hex(0x2A2A31);
+inline const Color Paper = Hex(0xF3E9D2), Paper2 = Hex(0xE6D8B8);
+inline const Color Cinnabar = Hex(0xB7312C), Jade = Hex(0x3E8E6E), Gold = Hex(0xD4A94C);
+inline const Color Indigo = Hex(0x2E3A59), Grey = Hex(0x8A8577);
+}  // namespace pal
+
+// Grade colour, the same on swords, monsters and realm stages (grey, white, green, cyan, orange, gold).
+Color QualityColor(int quality);
+
+// Element colours by element index 1..5 (metal, wood, water, fire, earth); 0 gives plain steel.
+Color ElementColor(int element);
+
+// [SECTION] Surfaces
+struct SurfaceDeleter {
+  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+struct ContextDeleter {
+  void operator()(cairo_t* c) const { cairo_destroy(c); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+using Context = std::unique_ptr<cairo_t, ContextDeleter>;
+
+// Returns a cleared ARGB32 surface; throws std::runtime_error if cairo cannot allocate it.
+Surface NewSurface(int width, int height);
+Context NewContext(cairo_surface_t* surface);
+// Writes the surface as PNG, creating parent folders; throws std::runtime_error on failure.
+void SavePng(cairo_surface_t* surface, const std::string& path);
+// Blurs in place with three box passes (close to a gaussian of the given radius).
+void Blur(cairo_surface_t* surface, int radius);
+// Paints `src` blurred by `radius`, tinted `tint`, under whatever follows on `cr` at (x, y).
+void PaintGlow(cairo_t* cr, cairo_surface_t* src, int radius, Color tint, double strength);
+
+// [SECTION] Randomness
+uint64_t Hash(std::string_view text);
+uint64_t Mix64(uint64_t x);
+
+struct Rng {
+  uint64_t State;
+  explicit Rng(uint64_t seed) : State(Mix64(seed + 0x9E3779B97F4A7C15ull)) {}
+  // Returns a real in [0, 1).
+  double Next();
+  double Range(double lo, double hi) { return lo + (hi - lo) * Next(); }
+  // Returns an integer in [0, n).
+  int Int(int n) { return static_cast<int>(Next() * n); }
+};
+
+// Smooth value noise in [0, 1], and its fractal sum (octaves halve in size and weight).
+double Noise(double x, double y, uint32_t seed);
+double Fbm(double x, double y, int octaves, uint32_t seed);
+
+// Multiplies the surface's alpha by a paper-fibre texture (amount 0 leaves it unchanged).
+void Grain(cairo_surface_t* surface, double amount, uint32_t seed, double scale = 1.0);
+
+// [SECTION] Paths
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+// A closed path through the points as a smooth Catmull-Rom curve.
+void SmoothClosed(cairo_t* cr, const std::vector<std::pair<double, double>>& points);
+
+// [SECTION] Text
+enum class FontKind { SerifBold, SerifRegular, SansRegular, SansBold };
+
+// Loads the Noto faces from `fontDir` once for the process; throws std::runtime_error if one is missing.
+void InitFonts(const std::string& fontDir);
+void DoneFonts();
+cairo_font_face_t* Font(FontKind kind);
+// Appends the text's outline to the path, its ink box centred on (cx, cy).
+void TextPath(cairo_t* cr, std::string_view utf8, FontKind kind, double size, double cx, double cy);
+// Fills the text centred on (cx, cy); an outline of `outlineWidth` in `outline` goes under it when > 0.
+void DrawText(cairo_t* cr, std::string_view utf8, FontKind kind, double size, double cx, double cy, Color fill,
+              double outlineWidth = 0, Color outline = {});
+// Returns the UTF-8 code points of a text.
+std::vector<std::string> Utf8Chars(std::string_view utf8);
+
+}  // namespace art
