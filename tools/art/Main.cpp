@@ -107,14 +107,21 @@ int main(int argc, char** argv) {
     int failed = RunJobs(jobs, outDir);
 
     // Pictures of rows that left the tables must not linger in the build's assets.
+    const std::string only = opt.count("only") ? opt["only"] : "";
+    std::set<std::string> kept;
     for (const std::string& old : ReadManifest(opt["manifest"])) {
       if (seen.count(old)) continue;
+      if (old.rfind(only, 0) != 0) {  // outside this partial run: still current
+        kept.insert(old);
+        continue;
+      }
       std::filesystem::remove(outDir + "/" + old);
       std::filesystem::remove(outDir + "/" + old.substr(0, old.size() - 4) + ".json");
     }
     std::filesystem::create_directories(std::filesystem::path(opt["manifest"]).parent_path());
     std::ofstream manifest(opt["manifest"]);
-    for (const auto& j : jobs) manifest << j.Path << "\n";
+    for (const auto& j : jobs) kept.insert(j.Path);
+    for (const auto& path : kept) manifest << path << "\n";
     art::DoneFonts();
     std::printf("artgen: %zu pictures, %d failed\n", jobs.size(), failed);
     return failed ? 1 : 0;

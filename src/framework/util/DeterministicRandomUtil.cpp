@@ -1,0 +1,149 @@
+// Seed texts are built in one text builder per thread and hashed by one SHA-256 context per thread
+// (libcrypto's EVP with the digest fetched once), so a draw allocates nothing on the heap.
+#include "framework/util/DeterministicRandomUtil.h"
+
+#include <openssl/evp.h>
+
+#include <charconv>
+#include <stdexcept>
+
+namespace {
+
+class Sha256 {
+ public:
+  Sha256() : _Digest(EVP_MD_fetch(nullptr, "SHA256", nullptr)), _Context(EVP_MD_CTX_new()) {
+    if (!_Digest || !_Context) {
+      Release();
+      throw std::runtime_error("SHA-256 is not available from the crypto library");
+    }
+  }
+  ~Sha256() { Release(); }
+  Sha256(const Sha256&) = delete;
+  Sha256& operator=(const Sha256&) = delete;
+
+  // The first four digest bytes of `input`, little-endian.
+  std::int32_t Seed(std::string_view input) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_DigestInit_ex2(_Context, _Digest, nullptr) != 1 ||
+        EVP_DigestUpdate(_Context, input.data(), input.size()) != 1 ||
+        EVP_DigestFinal_ex(_Context, digest, &length) != 1 || length < 4)
+      throw std::runtime_error("SHA-256 digest failed");
+    std::uint32_t value = static_cast<std::uint32_t>(digest[0]) | static_cast<std::uint32_t>(digest[1]) << 8 |
+                          static_cast<std::uint32_t>(digest[2]) << 16 | static_cast<std::uint32_t>(digest[3]) << 24;
+    return static_cast<std::int32_t>(value);
+  }
+
+ private:
+  void Release() {
+    EVP_MD_CTX_free(_Context);
+    EVP_MD_free(_Digest);
+    _Context = nullptr;
+    _Digest = nullptr;
+  }
+
+  EVP_MD* _Digest;
+  EVP_MD_CTX* _Context;
+};
+
+Sha256& ThreadHasher() {
+  thread_local Sha256 _sha256;
+  return _sha256;
+}
+
+// The thread's text builder, cleared and started with the base seed.
+std::string& BeginSeedText(std::int32_t baseSeed) {
+  thread_local std::string _sb = [] {
+    std::string text;
+    text.reserve(128);
+    return text;
+  }();
+  _sb.clear();
+  char digits[16];
+  auto end = std::to_chars(digits, digits + sizeof digits, baseSeed).ptr;
+  _sb.append(digits, end);
+  return _sb;
+}
+
+void AppendPart(std::string& text, std::string_view part) {
+  text += ':';
+  text += part;
+}
+
+void AppendPart(std::string& text, std::int64_t number) {
+  char digits[24];
+  auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  text += ':';
+  text.append(digits, end);
+}
+
+SeededRandom GeneratorFor(const std::string& text) { return SeededRandom(ThreadHasher().Seed(text)); }
+
+}  // namespace
+
+std::string DeterministicRandomUtil::CombineSeed(std::initializer_list<Part> parts) {
+  std::string& text = BeginSeedText(_baseSeed);
+  for (const Part& part : parts) AppendPart(text, part ? *part : std::string_view("null"));
+  return text;
+}
+
+std::int32_t DeterministicRandomUtil::ComputeSeed(std::string_view input) { return ThreadHasher().Seed(input); }
+
+SeededRandom DeterministicRandomUtil::CreateRandom(std::initializer_list<Part> parts) {
+  return SeededRandom(ComputeSeed(CombineSeed(parts)));
+}
+
+std::int32_t DeterministicRandomUtil::NextInt(std::int32_t min, std::int32_t max, std::string_view key) {
+  std::string& text = BeginSeedText(_baseSeed);
+  AppendPart(text, key);
+  return GeneratorFor(text).NextInt(min, max);
+}
+
+std::int32_t DeterministicRandomUtil::NextInt(std::int32_t min, std::int32_t max, std::int32_t id) {
+  std::string& text = BeginSeedText(_baseSeed);
+  AppendPart(text, id);
+  return GeneratorFor(text).NextInt(min, max);
+}
+
+std::int32_t DeterministicRandomUtil::NextInt(std::int32_t min, std::int32_t max, std::string_view key,
+                                              std::int32_t id) {
+  std::string& text = BeginSeedText(_baseSeed);
+  AppendPart(text, key);
+  AppendPart(text, id);
+  return GeneratorFor(text).NextInt(min, max);
+}
+
+std::int32_t DeterministicRandomUtil::NextInt(std::int32_t min, std::int32_t max, std::string_view key,
+                                              std::int32_t id, bool flag) {
+  std::string& text = BeginSeedText(_baseSeed);
+  AppendPart(text, key);
+  AppendPart(text, id);
+  AppendPart(text, flag ? std::string_view("1") : std::string_view("0"));
+  return GeneratorFor(text).NextInt(min, max);
+}
+
+std::int32_t DeterministicRandomUtil::NextInt(std::int32_t min, std::int32_t max, const DateTime& time) {
+  std::string& text = BeginSeedText(_baseSeed);
+  AppendPart(text, time.ToBinary());
+  return GeneratorFor(text).NextInt(min, max);
+}
+
+double DeterministicRandomUtil::NextDouble(std::string_view key) {
+  std::string& text = BeginSeedText(_baseSeed);
+  AppendPart(text, key);
+  return GeneratorFor(text).NextDouble();
+}
+
+bool DeterministicRandomUtil::NextBool(std::string_view key) {
+  std::string& text = BeginSeedText(_baseSeed);
+  AppendPart(text, key);
+  return GeneratorFor(text).NextInt(0, 2) == 0;
+}
+
+std::vector<std::uint8_t> DeterministicRandomUtil::NextBytes(std::size_t count, std::string_view key) {
+  std::string& text = BeginSeedText(_baseSeed);
+  AppendPart(text, key);
+  std::vector<std::uint8_t> bytes(count);
+  GeneratorFor(text).NextBytes(bytes);
+  return bytes;
+}
