@@ -9,7 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "game/config/Enums.h"
-#include "game/data/ItemInfo.h"
+#include "framework/events/ItemInfo.h"
 
 namespace cfg {
 

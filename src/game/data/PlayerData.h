@@ -9,7 +9,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "game/data/ItemInfo.h"
+#include "framework/events/ItemInfo.h"
 
 enum class CardType : int32_t { Monster = 0, Event = 1, Item = 2, Shop = 3 };
 
