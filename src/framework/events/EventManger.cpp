@@ -1,14 +1,9 @@
-// The bus instance, owner-wide unsubscription and type names for the refusal lines.
+// Owner-wide unsubscription and type names for the refusal lines.
 #include "framework/events/EventManger.h"
 
 #include <cxxabi.h>
 
 #include <cstdlib>
-
-EventManger& EventManger::Instance() {
-  static EventManger instance;
-  return instance;
-}
 
 void EventManger::UnRegister(const engine::GameObject* owner) {
   if (!owner) return;

@@ -15,13 +15,15 @@
 
 #include "engine/core/Object.h"
 #include "framework/Log.h"
+#include "framework/core/Singleton.h"
 #include "framework/events/Delegate.h"
 #include "framework/events/Events.h"
 
 template <class T>
 concept EventRecord = std::derived_from<T, IEvent> && std::copy_constructible<T>;
 
-class EventManger {
+// The game's one bus is Instance(), created on first use and kept for the whole process.
+class EventManger : public Singleton<EventManger> {
  public:
   template <class T>
   using CallBackType = Delegate<void(const T&)>;
@@ -29,9 +31,6 @@ class EventManger {
   // EventInfo<> is the untyped base of one subscription; EventInfo<T> a plain subscription to T.
   template <class T = void>
   class EventInfo;
-
-  // The process-wide bus, created on first use.
-  static EventManger& Instance();
 
   // Adds a plain subscription; refused with the log line "重复添加事件<T>" when an equal handler
   // (plain or owned) is already subscribed to T.

@@ -81,7 +81,7 @@ SeededRandom GeneratorFor(const std::string& text) { return SeededRandom(ThreadH
 
 }  // namespace
 
-std::string DeterministicRandomUtil::CombineSeed(std::initializer_list<Part> parts) {
+std::string DeterministicRandomUtil::CombineSeed(std::span<const Part> parts) {
   std::string& text = BeginSeedText(_baseSeed);
   for (const Part& part : parts) AppendPart(text, part ? *part : std::string_view("null"));
   return text;
@@ -89,7 +89,7 @@ std::string DeterministicRandomUtil::CombineSeed(std::initializer_list<Part> par
 
 std::int32_t DeterministicRandomUtil::ComputeSeed(std::string_view input) { return ThreadHasher().Seed(input); }
 
-SeededRandom DeterministicRandomUtil::CreateRandom(std::initializer_list<Part> parts) {
+SeededRandom DeterministicRandomUtil::CreateRandom(std::span<const Part> parts) {
   return SeededRandom(ComputeSeed(CombineSeed(parts)));
 }
 

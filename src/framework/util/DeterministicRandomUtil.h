@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,12 +24,14 @@ class DeterministicRandomUtil {
   static std::int32_t GetBaseSeed() { return _baseSeed; }
 
   // "<base seed>:<part>:<part>…" with "null" for a missing part, e.g. "-7:a:null:3".
-  static std::string CombineSeed(std::initializer_list<Part> parts);
+  static std::string CombineSeed(std::span<const Part> parts);
+  static std::string CombineSeed(std::initializer_list<Part> parts) { return CombineSeed({parts.begin(), parts.size()}); }
   // The first four bytes of the SHA-256 digest of `input` (UTF-8) as a little-endian signed integer.
   // Throws std::runtime_error when the crypto library cannot hash.
   static std::int32_t ComputeSeed(std::string_view input);
   // A fresh generator seeded with ComputeSeed(CombineSeed(parts)).
-  static SeededRandom CreateRandom(std::initializer_list<Part> parts);
+  static SeededRandom CreateRandom(std::span<const Part> parts);
+  static SeededRandom CreateRandom(std::initializer_list<Part> parts) { return CreateRandom({parts.begin(), parts.size()}); }
 
   // Each draw is the first draw of CreateRandom(its parts); the integer draws are in [min, max)
   // and throw std::invalid_argument when min > max. Draws with one key and different ranges share

@@ -88,7 +88,7 @@ bool TimeUtil::SameDay(const DateTime& dateTime1, const DateTime& dateTime2) {
          dateTime1.Day() == dateTime2.Day();
 }
 
-bool TimeUtil::SameDay(std::int32_t ts1, std::int32_t ts2) {
+bool TimeUtil::SameDay(std::int64_t ts1, std::int64_t ts2) {
   return SameDay(ToLocalDateTime(ts1, true), ToLocalDateTime(ts2, true));
 }
 

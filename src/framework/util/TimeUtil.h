@@ -41,8 +41,9 @@ class TimeUtil {
   static std::int32_t GetDayLeftTime(const DateTime& now);
   // True when both readings fall on the same year, month and day of month.
   static bool SameDay(const DateTime& dateTime1, const DateTime& dateTime2);
-  // True when both second stamps fall on the same local calendar day.
-  static bool SameDay(std::int32_t ts1, std::int32_t ts2);
+  // True when both second stamps fall on the same local calendar day. Taken in 64 bits so a stamp
+  // from GetTimeStamp() is never cut short (32-bit seconds end in 2038).
+  static bool SameDay(std::int64_t ts1, std::int64_t ts2);
 
   // The device clock now, as a UTC reading and as a local reading.
   static DateTime UtcNow();
