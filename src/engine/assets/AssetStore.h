@@ -18,7 +18,7 @@ class ComponentRegistry;
 class AssetStore {
  public:
   AssetStore() = default;
-  // Folder that holds the assets; paths are relative to it.
+  // Folder that holds the assets; paths are relative to it. Changing it forgets every cached asset.
   void SetRoot(std::string root);
   const std::string& Root() const { return _Root; }
   // Types that layouts create by name; the store does not own it.
@@ -29,11 +29,13 @@ class AssetStore {
   std::optional<std::string> ReadFile(const std::string& relativePath) const;
   // Text of "<path>.json", "<path>.txt" or "<path>.prefab", first found; null and a log line when missing.
   std::shared_ptr<const std::string> LoadText(const std::string& path);
-  // "<path>.png" with its nine-slice borders from "<path>.json" when present; null and a log line when missing.
+  // "<path>.png" as RGBA32, with nine-slice borders from "<path>.json" {"border": [left, bottom, right, top]}
+  // (pixels) when present; null and a log line when missing or undecodable.
   std::shared_ptr<Sprite> LoadSprite(const std::string& path);
-  // "<path>.wav" or "<path>.ogg"; null and a log line when missing.
+  // "<path>.wav" or "<path>.ogg" (Vorbis), its length read from the header; null and a log line when
+  // missing or when the header cannot be read.
   std::shared_ptr<AudioClip> LoadAudioClip(const std::string& path);
-  // "<path>.otf" or "<path>.ttf"; null and a log line when missing.
+  // "<path>.otf", "<path>.ttf" or "<path>.ttc"; null and a log line when missing.
   std::shared_ptr<const FontData> LoadFont(const std::string& path);
   // "<path>.prefab" built into a detached template tree, kept by the store; null and a log line when the
   // file is missing; throws LayoutError (naming the file and node path) when it is malformed.

@@ -25,11 +25,14 @@ class LayoutContext {
   LayoutContext(AssetStore& assets, std::string file) : _Assets(assets), _File(std::move(file)) {}
   AssetStore& Assets() { return _Assets; }
   const std::string& File() const { return _File; }
+  // "Root/Child" of the node whose fields are being read (set by the loader), for error messages.
+  const std::string& NodePath() const { return _NodePath; }
+  void SetNodePath(std::string path) { _NodePath = std::move(path); }
 
   // Resolves "A/B" (a path from the layout's root, "" for the root itself) once the whole tree
   // exists and hands the object to `assign`; a path that names nothing is a LayoutError.
   void DeferRef(std::string path, std::function<void(GameObject*)> assign) {
-    _Deferred.push_back({std::move(path), std::move(assign)});
+    _Deferred.push_back({std::move(path), std::move(assign), _NodePath});
   }
   // Reads an optional reference field given as a path string into `out`.
   template <class T>
@@ -53,12 +56,14 @@ class LayoutContext {
   struct Deferred {
     std::string Path;
     std::function<void(GameObject*)> Assign;
+    std::string Where;  // node path of the object that holds the reference
   };
   std::vector<Deferred>& DeferredRefs() { return _Deferred; }
 
  private:
   AssetStore& _Assets;
   std::string _File;
+  std::string _NodePath;
   std::vector<Deferred> _Deferred;
 };
 

@@ -1,12 +1,18 @@
 // Text: the style a text element asks for, and the text service that parses rich text, wraps it in
 // a rectangle (CJK breaks between characters) and rasterises it into a cached texture.
 #pragma once
+#include <cstddef>
+#include <list>
+#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
+
+struct _TTF_Font;
 
 namespace engine {
 
@@ -59,6 +65,79 @@ struct TextLayout {
 struct TextImage {
   std::shared_ptr<Texture> Tex;
   Rect Local;   // rect, in the element's local units relative to its rect's bottom-left corner
+};
+
+// Where a laid-out block of `blockSize` sits in a rect of `rectSize` (relative to its bottom-left).
+Rect AlignBlock(TextAnchor anchor, Vec2 rectSize, Vec2 blockSize);
+// Left edge of a line `lineWidth` wide inside a block `blockWidth` wide.
+float AlignLine(TextAnchor anchor, float blockWidth, float lineWidth);
+
+class TextMetrics;
+
+// The text service (one per runtime: `Runtime::Current().Service<TextService>()`, or standalone):
+// fonts opened from FontData per pixel size, layout in canvas units, rasterised blocks cached.
+// Needs no window; the textures it makes upload to whichever renderer draws them first.
+class TextService {
+ public:
+  TextService();
+  ~TextService();
+  TextService(const TextService&) = delete;
+  TextService& operator=(const TextService&) = delete;
+
+  // Lines and runs of `text` wrapped in `width` canvas units (style.Wrap, width > 0), sizes in canvas
+  // units; cached, so asking every frame is cheap; empty without a font (logged once).
+  TextLayout Layout(const std::string& text, const TextStyle& style, float width);
+  // The block rasterised at `pixelsPerUnit` (canvas units × pixels per unit = texture pixels) and
+  // placed in a rect of `rectSize` by the style's alignment; cached. Colours are baked in: fade by
+  // drawing the image with a vertex alpha. Null texture for empty text or without a font.
+  TextImage Render(const std::string& text, const TextStyle& style, Vec2 rectSize, float pixelsPerUnit);
+
+  // Bound on the bytes of cached blocks (RGBA pixels); the least recently used go first.
+  void SetCacheLimit(size_t bytes);
+  size_t CacheBytes() const { return _CacheBytes; }
+  size_t CachedBlocks() const { return _Cache.size(); }
+  // Forgets cached layouts and blocks and closes every font.
+  void Clear();
+
+ private:
+  struct FontKey {
+    const FontData* Font;
+    int Pixels;
+    bool Bold;
+    int Outline;
+    auto operator<=>(const FontKey&) const = default;
+  };
+  struct OpenFont;
+  struct CacheEntry {
+    std::string Key;
+    TextImage Image;  // Local relative to the block's bottom-left corner
+    Vec2 BlockSize;
+    size_t Bytes = 0;
+    std::shared_ptr<const FontData> Font;  // keeps the font's address, part of the key, from being reused
+  };
+  friend class TtfMetrics;
+
+  // The font at a pixel size and style, opened on first use; null when it cannot be opened (logged).
+  ::_TTF_Font* Font(const std::shared_ptr<const FontData>& font, int pixels, bool bold, int outline);
+  TextImage Rasterise(const TextLayout& layout, const TextStyle& style, float pixelsPerUnit);
+  void Evict();
+  // Forgets what was cached under `font`'s address when an earlier font that lived there has died.
+  void TrackFont(const std::shared_ptr<const FontData>& font);
+
+  std::map<FontKey, std::unique_ptr<OpenFont>> _Fonts;
+  struct CachedLayout {
+    std::shared_ptr<const FontData> Font;  // keeps the font's address, part of the key, from being reused
+    TextLayout Layout;
+  };
+  std::unordered_map<std::string, CachedLayout> _Layouts;
+  std::unordered_map<std::string, float> _Widths;  // measured pieces by font, size, bold and text  // by text and style; emptied when it grows large
+  std::map<const FontData*, long> _Faces;  // face chosen in a font collection
+  std::map<const FontData*, std::weak_ptr<const FontData>> _Seen;
+  std::list<CacheEntry> _Cache;            // most recently used first
+  std::unordered_map<std::string, std::list<CacheEntry>::iterator> _CacheIndex;
+  size_t _CacheBytes = 0;
+  size_t _CacheLimit = 32u << 20;
+  bool _WarnedNoFont = false;
 };
 
 }  // namespace engine

@@ -14,7 +14,7 @@ namespace engine {
 
 class Texture {
  public:
-  // Takes ownership of an RGBA surface; null gives an empty texture.
+  // Takes ownership of a surface (converted to RGBA32 when it is not); null gives an empty texture.
   explicit Texture(SDL_Surface* surface);
   ~Texture();
   Texture(const Texture&) = delete;
@@ -26,8 +26,14 @@ class Texture {
   SDL_Surface* Surface() const { return _Surface; }
   // Keeps the CPU pixels after upload (tests that read pixels back, screenshots of textures).
   void SetKeepPixels(bool keep) { _KeepPixels = keep; }
-  // The GPU texture for `renderer`, uploaded on first use; null when upload failed.
+  // The GPU texture for `renderer`, uploaded on first use; null when upload failed or when the pixels
+  // were already handed to another renderer and freed.
   SDL_Texture* Upload(SDL_Renderer* renderer);
+  // True once the CPU pixels were freed and the GPU copy went with its renderer: nothing left to draw.
+  bool Lost() const { return !_Surface && !_Texture && _Width > 0; }
+  // Frees every GPU copy made for `renderer`; the renderer calls it before it is destroyed, so no
+  // texture outlives the SDL renderer that owns its GPU copy.
+  static void ReleaseAllFor(SDL_Renderer* renderer);
 
  private:
   SDL_Surface* _Surface = nullptr;
@@ -35,6 +41,7 @@ class Texture {
   SDL_Renderer* _Owner = nullptr;
   int _Width = 0, _Height = 0;
   bool _KeepPixels = false;
+  void ReleaseGpu();
 };
 
 struct Sprite {

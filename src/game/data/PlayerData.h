@@ -104,6 +104,14 @@ struct PlayerData {
   // The count of the ItemList entry for the id, or 0. Items with a field of their own (life,
   // attributes, experience...) are read from the field, not from here.
   int32_t GetItemNum(int32_t itemId) const;
+  // Adds a (possibly negative) amount: to the own field for life, the three attributes, experience,
+  // carried damage and extra attack, else to the ItemList entry (appended at 0 when absent). No
+  // bound is applied. Then asks the saver for a save and raises ItemChangeEvent. (In Data.cpp.)
+  void AddItem(const ItemInfo& info);
+  void AddItem(int32_t itemId, int32_t itemNum);
+  // Sets a count: the own field for those seven ids, and for every id the ItemList entry
+  // (appended when absent). Then asks the saver for a save and raises ItemChangeEvent. (In Data.cpp.)
+  void ChangeItem(int32_t itemId, int32_t itemNum);
 
   // The stored form: one JSON object with the field names as keys, in declaration order.
   nlohmann::ordered_json ToJson() const;

@@ -1,0 +1,225 @@
+// The application shell. The window loop and the headless driver share everything but where time
+// comes from (the wall clock or the caller) and when frames are drawn (every frame or on demand).
+#include "engine/app/Application.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Renderer.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/PostProcessVolume.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+Viewport Viewport::Fit(int windowWidth, int windowHeight) {
+  Viewport v{0, 0, windowWidth, windowHeight};
+  // Wider than 9:16: keep the height and centre a 9:16 column.
+  if (static_cast<long long>(windowWidth) * 16 > static_cast<long long>(windowHeight) * 9) {
+    v.Width = windowHeight * 9 / 16;
+    v.X = (windowWidth - v.Width) / 2;
+  }
+  return v;
+}
+
+std::string FindAssetRoot(const std::string& explicitRoot, const std::string& fallback) {
+  namespace fs = std::filesystem;
+  if (!explicitRoot.empty()) return explicitRoot;
+  if (char* base = SDL_GetBasePath()) {
+    fs::path beside = fs::path(base) / "assets";
+    SDL_free(base);
+    if (fs::is_directory(beside)) return beside.string();
+  }
+  return fallback;
+}
+
+Application::Application(AppOptions options) : _Options(std::move(options)) {
+  if (_Options.Headless) {
+    // Headless frames still go through OpenGL: SDL's offscreen driver gives a context through EGL.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+  }
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+    // Audio is optional: try again without it before giving up.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
+      throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
+  }
+  _SdlStarted = true;
+  if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf could not start: ") + TTF_GetError());
+  IMG_Init(IMG_INIT_PNG);
+
+  _Runtime = std::make_unique<Runtime>();
+  Runtime& rt = *_Runtime;
+  _Renderer = _Options.Headless ? Renderer::CreateHeadless(_Options.Width, _Options.Height)
+                                : Renderer::CreateWindowed(_Options.Title, _Options.Width, _Options.Height);
+  if (!_Renderer) throw std::runtime_error("no renderer could be created (see the log above)");
+  if (_Options.Fullscreen && !_Options.Headless)
+    SDL_SetWindowFullscreen(_Renderer->Window(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+
+  AssetStore& assets = rt.Service<AssetStore>();
+  assets.SetRoot(_Options.AssetRoot);
+  ComponentRegistry& registry = rt.Service<ComponentRegistry>();
+  assets.SetRegistry(&registry);
+  RegisterUiComponents(registry);
+  RegisterAudioComponents(registry);
+  rt.Service<AudioDevice>();
+  rt.Service<EventSystem>();
+  rt.Service<UiSystem>();
+  rt.Service<TweenManager>();
+  ApplyWindowSize(_Renderer->OutputWidth(), _Renderer->OutputHeight());
+  log::Info("renderer: " + _Renderer->BackendName());
+}
+
+Application::~Application() {
+  _Runtime.reset();
+  _Renderer.reset();
+  if (_SdlStarted) {
+    IMG_Quit();
+    TTF_Quit();
+    SDL_Quit();
+  }
+}
+
+AssetStore& Application::Assets() { return _Runtime->Service<AssetStore>(); }
+ComponentRegistry& Application::Registry() { return _Runtime->Service<ComponentRegistry>(); }
+EventSystem& Application::Events() { return _Runtime->Service<EventSystem>(); }
+
+void Application::ApplyWindowSize(int width, int height) {
+  _Viewport = Viewport::Fit(width, height);
+  Screen& screen = _Runtime->Service<Screen>();
+  screen.SetSize(_Viewport.Width, _Viewport.Height);
+  RectTransform::Touch();
+}
+
+Vec2 Application::WorldToScreen(Vec2 world) const {
+  CanvasCamera cam = _Runtime->Service<UiSystem>().MainCamera();
+  Vec2 p = cam.WorldToScreen(world);
+  return {p.X + _Viewport.X, p.Y + _Viewport.Y};
+}
+
+Vec2 Application::ScreenToWorld(Vec2 screen) const {
+  CanvasCamera cam = _Runtime->Service<UiSystem>().MainCamera();
+  return cam.ScreenToWorld({screen.X - _Viewport.X, screen.Y - _Viewport.Y});
+}
+
+void Application::RenderFrame() {
+  UiSystem& ui = _Runtime->Service<UiSystem>();
+  ui.UpdateLayout();
+  CanvasCamera cam = ui.MainCamera();
+  Mat3 camera = Mat3::Translate({static_cast<float>(_Viewport.X), static_cast<float>(_Viewport.Y)}) *
+                Renderer::CanvasCamera(cam.ScaleFactor, _Viewport.Height);
+  DrawContext& ctx = _Renderer->BeginFrame(camera, Color::FromRgb(0x1B1B1F));
+  ui.Draw(ctx);
+  PostSettings post;
+  for (PostProcessVolume* v : _Runtime->GetScene().FindObjectsOfType<PostProcessVolume>()) {
+    post.ChromaticAberration = v->ChromaticAberration;
+    post.LensDistortion = v->LensDistortion;
+    post.Vignette = v->Vignette;
+    break;
+  }
+  _Renderer->EndFrame(post);
+}
+
+bool Application::SaveScreenshot(const std::string& path) {
+  RenderFrame();
+  return _Renderer->SaveScreenshot(path);
+}
+
+void Application::Advance(double seconds) { _Runtime->Advance(seconds, _Options.FrameStep); }
+
+// Pointer positions go in as screen pixels of the viewport, the space the event system works in.
+void Application::PointerDown(Vec2 world) { Events().PushPointerDown(_Runtime->Service<UiSystem>().MainCamera().WorldToScreen(world)); }
+void Application::PointerMove(Vec2 world) { Events().PushPointerMove(_Runtime->Service<UiSystem>().MainCamera().WorldToScreen(world)); }
+void Application::PointerUp(Vec2 world) { Events().PushPointerUp(_Runtime->Service<UiSystem>().MainCamera().WorldToScreen(world)); }
+void Application::TypeText(const std::string& utf8) { Events().PushText(utf8); }
+
+void Application::Pause(bool paused) {
+  if (_Paused == paused) return;
+  _Paused = paused;
+  if (OnPause) OnPause(paused);
+}
+
+void Application::PollEvents(bool& running) {
+  SDL_Event e;
+  EventSystem& events = Events();
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        // Closing the window counts as going to the background: the game saves before it ends.
+        Pause(true);
+        running = false;
+        break;
+      case SDL_APP_WILLENTERBACKGROUND: Pause(true); break;
+      case SDL_APP_DIDENTERFOREGROUND: Pause(false); break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          _Renderer->Resize(e.window.data1, e.window.data2);
+          ApplyWindowSize(_Renderer->OutputWidth(), _Renderer->OutputHeight());
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F11) {
+          SDL_Window* w = _Renderer->Window();
+          bool full = SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+          SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        } else {
+          events.HandleSdlEvent(e);
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) {
+          Vec2 p{static_cast<float>(e.button.x - _Viewport.X), static_cast<float>(e.button.y - _Viewport.Y)};
+          if (e.type == SDL_MOUSEBUTTONDOWN) events.PushPointerDown(p);
+          else events.PushPointerUp(p);
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        events.PushPointerMove({static_cast<float>(e.motion.x - _Viewport.X), static_cast<float>(e.motion.y - _Viewport.Y)});
+        break;
+      default: events.HandleSdlEvent(e); break;
+    }
+  }
+}
+
+int Application::Run() {
+  if (_Options.Headless) {
+    // Without a window there is no wall clock to follow: run until asked to quit, on the virtual clock.
+    while (!_Runtime->QuitRequested()) Advance(_Options.FrameStep);
+    return 0;
+  }
+  constexpr double target = 1.0 / 60;
+  bool running = true;
+  Uint64 freq = SDL_GetPerformanceFrequency();
+  Uint64 last = SDL_GetPerformanceCounter();
+  while (running && !_Runtime->QuitRequested()) {
+    PollEvents(running);
+    if (!running) break;
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = static_cast<double>(now - last) / static_cast<double>(freq);
+    last = now;
+    _Runtime->Step(dt);
+    RenderFrame();
+    _Renderer->Present();
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+    if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000));
+  }
+  return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+// The application shell: SDL start-up, the runtime with its engine services, the window loop, and the
+// headless driver (virtual clock, injected pointer and text, frames rendered on demand to PNG).
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+class AssetStore;
+class ComponentRegistry;
+class Renderer;
+class EventSystem;
+class UiSystem;
+
+struct AppOptions {
+  bool Headless = false;
+  int Width = 540;               // window or headless output, pixels
+  int Height = 960;
+  std::string Title = "剑修";
+  std::string AssetRoot;         // folder with the assets; empty: next to the executable, then the build's
+  bool Fullscreen = false;
+  double FrameStep = 1.0 / 60;   // headless frame length on the virtual clock
+};
+
+// The display's portrait viewport inside a window of any shape: the largest centred rectangle no wider
+// than 9:16 (taller phones use the whole screen; wider windows get bars at the sides).
+struct Viewport {
+  int X = 0, Y = 0, Width = 0, Height = 0;
+  static Viewport Fit(int windowWidth, int windowHeight);
+};
+
+class Application {
+ public:
+  // Starts SDL (video, audio, timers), the runtime and its services, and the renderer. Throws
+  // std::runtime_error with a clear message when SDL or the renderer cannot start.
+  explicit Application(AppOptions options);
+  ~Application();
+  Application(const Application&) = delete;
+
+  Runtime& GetRuntime() { return *_Runtime; }
+  AssetStore& Assets();
+  ComponentRegistry& Registry();
+  EventSystem& Events();
+  Renderer* GetRenderer() { return _Renderer.get(); }
+  const AppOptions& Options() const { return _Options; }
+
+  // Called when the application goes to the background or the window is being closed (a desktop close
+  // counts as a pause): the game saves here. The argument is true when pausing, false when resuming.
+  std::function<void(bool)> OnPause;
+
+  // The window loop at 60 frames per second until the runtime is asked to quit or the window closes.
+  int Run();
+
+  // Headless driving on the virtual clock.
+  // Runs the game for `seconds` in frames of Options().FrameStep.
+  void Advance(double seconds);
+  // Pointer at a world (root canvas) position, through the same hit queries as the mouse.
+  void PointerDown(Vec2 world);
+  void PointerMove(Vec2 world);
+  void PointerUp(Vec2 world);
+  // Types text into the focused input field.
+  void TypeText(const std::string& utf8);
+  // Draws the current state as one frame (layout included) and keeps it for screenshots.
+  void RenderFrame();
+  // Renders a frame and writes it as PNG; false and a log line on failure.
+  bool SaveScreenshot(const std::string& path);
+  // World (root canvas) position to output pixels and back, through the canvas camera.
+  Vec2 WorldToScreen(Vec2 world) const;
+  Vec2 ScreenToWorld(Vec2 screen) const;
+
+ private:
+  void PollEvents(bool& running);
+  void ApplyWindowSize(int width, int height);
+  void Pause(bool paused);
+
+  AppOptions _Options;
+  bool _SdlStarted = false;
+  std::unique_ptr<Runtime> _Runtime;
+  std::unique_ptr<Renderer> _Renderer;
+  Viewport _Viewport;
+  bool _Paused = false;
+};
+
+// The asset folder to use: the explicit one, else "assets" beside the executable, else the fallback.
+std::string FindAssetRoot(const std::string& explicitRoot, const std::string& fallback);
+
+}  // namespace engine

@@ -1,0 +1,175 @@
+// The asset store: files read through SDL_RWops (so Android reads them out of the APK), decoded by type
+// and cached by path. A missing or undecodable asset is logged and gives null; layouts also throw.
+#include "engine/assets/AssetStore.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/LayoutContext.h"
+#include "engine/assets/LayoutLoader.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+// "Image/Frame/Dialog" -> "Dialog": what a sprite, clip or font is called.
+std::string FileName(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void Missing(const char* kind, const std::string& path, const char* extensions) {
+  log::Warning(std::string("asset missing: ") + kind + " \"" + path + "\" (" + extensions + ")");
+}
+
+// Reads "<path>.json" {"border": [left, bottom, right, top]} into the sprite; a malformed sidecar is logged
+// and the sprite keeps no borders.
+void ReadBorders(const std::string& file, const std::string& text, Sprite& sprite) {
+  auto fail = [&](const std::string& why) { log::Error("sprite borders " + file + ": " + why + "; borders ignored"); };
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded()) return fail("not valid JSON");
+  if (!j.is_object()) return fail("must be an object");
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (it.key() != "border") return fail("unknown key \"" + it.key() + "\"");
+  auto b = j.find("border");
+  if (b == j.end()) return;
+  if (!b->is_array() || b->size() != 4) return fail("\"border\" must be [left, bottom, right, top]");
+  float v[4];
+  for (size_t i = 0; i < 4; ++i) {
+    if (!(*b)[i].is_number() || (*b)[i].get<float>() < 0) return fail("\"border\" values must be pixels >= 0");
+    v[i] = (*b)[i].get<float>();
+  }
+  if (v[0] + v[2] > sprite.PixelRect.W || v[1] + v[3] > sprite.PixelRect.H)
+    return fail("\"border\" is larger than the picture");
+  sprite.BorderLeft = v[0];
+  sprite.BorderBottom = v[1];
+  sprite.BorderRight = v[2];
+  sprite.BorderTop = v[3];
+}
+
+}  // namespace
+
+void AssetStore::SetRoot(std::string root) {
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  _Root = std::move(root);
+  Clear();
+}
+
+static std::string Join(const std::string& root, const std::string& relative) {
+  return root.empty() ? relative : root + "/" + relative;
+}
+
+std::optional<std::string> AssetStore::ReadFile(const std::string& relativePath) const {
+  SDL_RWops* rw = SDL_RWFromFile(Join(_Root, relativePath).c_str(), "rb");
+  if (!rw) return std::nullopt;
+  std::string bytes;
+  Sint64 size = SDL_RWsize(rw);
+  if (size > 0) bytes.reserve(static_cast<size_t>(size));
+  char buffer[16384];
+  size_t got;
+  while ((got = SDL_RWread(rw, buffer, 1, sizeof buffer)) > 0) bytes.append(buffer, got);
+  SDL_RWclose(rw);
+  return bytes;
+}
+
+std::shared_ptr<const std::string> AssetStore::LoadText(const std::string& path) {
+  if (auto it = _Texts.find(path); it != _Texts.end()) return it->second;
+  for (const char* ext : {".json", ".txt", ".prefab"}) {
+    if (auto bytes = ReadFile(path + ext)) {
+      auto text = std::make_shared<const std::string>(std::move(*bytes));
+      _Texts.emplace(path, text);
+      return text;
+    }
+  }
+  Missing("text", path, ".json, .txt, .prefab");
+  return nullptr;
+}
+
+std::shared_ptr<Sprite> AssetStore::LoadSprite(const std::string& path) {
+  if (auto it = _Sprites.find(path); it != _Sprites.end()) return it->second;
+  std::string file = path + ".png";
+  SDL_RWops* rw = SDL_RWFromFile(Join(_Root, file).c_str(), "rb");
+  if (!rw) {
+    Missing("sprite", path, ".png");
+    return nullptr;
+  }
+  SDL_Surface* decoded = IMG_Load_RW(rw, 1);
+  if (!decoded) {
+    log::Error("sprite " + file + ": cannot decode (" + IMG_GetError() + ")");
+    return nullptr;
+  }
+  // One pixel layout for every texture: the renderer uploads and the tests read RGBA32 only.
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(decoded);
+  if (!rgba) {
+    log::Error("sprite " + file + ": cannot convert to RGBA (" + SDL_GetError() + ")");
+    return nullptr;
+  }
+  auto sprite = std::make_shared<Sprite>();
+  sprite->Name = FileName(path);
+  sprite->PixelRect = {0, 0, static_cast<float>(rgba->w), static_cast<float>(rgba->h)};
+  sprite->Tex = std::make_shared<Texture>(rgba);
+  if (auto sidecar = ReadFile(path + ".json")) ReadBorders(path + ".json", *sidecar, *sprite);
+  _Sprites.emplace(path, sprite);
+  return sprite;
+}
+
+std::shared_ptr<AudioClip> AssetStore::LoadAudioClip(const std::string& path) {
+  if (auto it = _Clips.find(path); it != _Clips.end()) return it->second;
+  for (const char* ext : {".wav", ".ogg"}) {
+    auto bytes = ReadFile(path + ext);
+    if (!bytes) continue;
+    std::string error;
+    auto clip = AudioClip::FromBytes(FileName(path), std::move(*bytes), &error);
+    if (!clip) {
+      log::Error("audio clip " + path + ext + ": " + error);
+      return nullptr;
+    }
+    _Clips.emplace(path, clip);
+    return clip;
+  }
+  Missing("audio clip", path, ".wav, .ogg");
+  return nullptr;
+}
+
+std::shared_ptr<const FontData> AssetStore::LoadFont(const std::string& path) {
+  if (auto it = _Fonts.find(path); it != _Fonts.end()) return it->second;
+  for (const char* ext : {".otf", ".ttf", ".ttc"}) {
+    auto bytes = ReadFile(path + ext);
+    if (!bytes) continue;
+    auto font = std::make_shared<FontData>();
+    font->Name = FileName(path);
+    font->Bytes.assign(bytes->begin(), bytes->end());
+    _Fonts.emplace(path, font);
+    return font;
+  }
+  Missing("font", path, ".otf, .ttf, .ttc");
+  return nullptr;
+}
+
+const GameObject* AssetStore::LoadLayout(const std::string& path) {
+  if (auto it = _Layouts.find(path); it != _Layouts.end()) return it->second.get();
+  std::string file = path + ".prefab";
+  auto text = ReadFile(file);
+  if (!text) {
+    Missing("layout", path, ".prefab");
+    return nullptr;
+  }
+  if (!_Registry) throw LayoutError(file + ": no component registry is set on the asset store");
+  std::unique_ptr<GameObject> tree = BuildLayout(*text, file, *this, *_Registry);
+  return _Layouts.emplace(path, std::move(tree)).first->second.get();
+}
+
+void AssetStore::Clear() {
+  _Texts.clear();
+  _Sprites.clear();
+  _Clips.clear();
+  _Fonts.clear();
+  _Layouts.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+// The renderer's draw context: maps world units to pixels and gathers consecutive triangles of one
+// texture into one SDL_RenderGeometry call; clip changes end a batch.
+#pragma once
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/render/DrawContext.h"
+
+namespace engine {
+
+struct BatchStats {
+  int DrawCalls = 0;   // SDL_RenderGeometry calls
+  int Triangles = 0;
+};
+
+class GeometryBatch final : public DrawContext {
+ public:
+  // Starts collecting for `renderer` with `worldToPixel` mapping world units to pixels of an output
+  // `width` × `height`; resets clips and statistics.
+  void Begin(SDL_Renderer* renderer, const Mat3& worldToPixel, int width, int height);
+  void DrawTriangles(Texture* texture, const DrawVertex* vertices, int vertexCount, const int* indices,
+                     int indexCount) override;
+  void PushClip(const Rect& worldRect) override;
+  void PopClip() override;
+  // Sends what is gathered to SDL; the frame goes on afterwards.
+  void Flush();
+  // Flushes and clears the clip; unbalanced PushClip calls are logged.
+  void End();
+  const BatchStats& Stats() const { return _Stats; }
+
+ private:
+  void ApplyClip();
+
+  SDL_Renderer* _Renderer = nullptr;
+  Mat3 _WorldToPixel;
+  int _Width = 0, _Height = 0;
+  SDL_Texture* _Texture = nullptr;  // of the gathered triangles
+  std::vector<SDL_Vertex> _Vertices;
+  std::vector<int> _Indices;
+  std::vector<SDL_Rect> _Clips;     // pixels, each already inside the one below it
+  BatchStats _Stats;
+};
+
+}  // namespace engine

@@ -1,0 +1,190 @@
+// The frame path shared by the window and the headless output: scene into a target texture, then the
+// composition with the post effects onto the output, where screenshots read it back.
+#include "engine/render/Renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/render/backend/RenderBackend.h"
+
+namespace engine {
+
+PixelImage::Rgba PixelImage::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= Width || y >= Height) return {};
+  const size_t i = (static_cast<size_t>(y) * Width + x) * 4;
+  return {Bytes[i], Bytes[i + 1], Bytes[i + 2], Bytes[i + 3]};
+}
+
+std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int width, int height) {
+  auto backend = CreateWindowBackend(title, width, height);
+  if (!backend) return nullptr;
+  log::Info("renderer: window on " + backend->Name());
+  return std::unique_ptr<Renderer>(new Renderer(std::move(backend)));
+}
+
+std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
+  auto backend = CreateOffscreenBackend(width, height);
+  if (!backend) return nullptr;
+  log::Info("renderer: headless on " + backend->Name());
+  return std::unique_ptr<Renderer>(new Renderer(std::move(backend)));
+}
+
+Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : _Backend(std::move(backend)) {}
+
+Renderer::~Renderer() {
+  // The frame target belongs to the SDL renderer, which the backend destroys after this.
+  if (_Frame) SDL_DestroyTexture(_Frame);
+}
+
+int Renderer::OutputWidth() const {
+  int w = 0, h = 0;
+  _Backend->OutputSize(w, h);
+  return w;
+}
+
+int Renderer::OutputHeight() const {
+  int w = 0, h = 0;
+  _Backend->OutputSize(w, h);
+  return h;
+}
+
+bool Renderer::Resize(int width, int height) { return _Backend->Resize(width, height); }
+const std::string& Renderer::BackendName() const { return _Backend->Name(); }
+bool Renderer::IsSoftware() const { return _Backend->IsSoftware(); }
+SDL_Renderer* Renderer::Sdl() const { return _Backend->Sdl(); }
+SDL_Window* Renderer::Window() const { return _Backend->Window(); }
+
+bool Renderer::EnsureFrameTarget(int width, int height) {
+  if (_Frame && width == _FrameWidth && height == _FrameHeight) return true;
+  if (_Frame) SDL_DestroyTexture(_Frame);
+  _Frame = SDL_CreateTexture(Sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  _FrameWidth = _Frame ? width : 0;
+  _FrameHeight = _Frame ? height : 0;
+  if (!_Frame) {
+    log::Error(std::string("renderer: cannot create the frame target: ") + SDL_GetError());
+    return false;
+  }
+  SDL_SetTextureScaleMode(_Frame, SDL_ScaleModeLinear);
+  return true;
+}
+
+DrawContext& Renderer::BeginFrame(const Mat3& worldToPixel, Color clear) {
+  if (_InFrame) {
+    log::Warning("renderer: BeginFrame while a frame is open; the open frame is dropped");
+    _Batch.End();
+  }
+  const int width = std::max(1, OutputWidth()), height = std::max(1, OutputHeight());
+  SDL_Renderer* r = Sdl();
+  // Without a frame target (out of memory) the scene goes straight to the output, unaffected by effects.
+  SDL_SetRenderTarget(r, EnsureFrameTarget(width, height) ? _Frame : _Backend->Output());
+  SDL_RenderSetClipRect(r, nullptr);
+  SDL_SetRenderDrawColor(r, clear.R8(), clear.G8(), clear.B8(), 255);
+  SDL_RenderClear(r);
+  _Batch.Begin(r, worldToPixel, width, height);
+  _InFrame = true;
+  return _Batch;
+}
+
+void Renderer::EndFrame(const PostSettings& post) {
+  if (!_InFrame) {
+    log::Error("renderer: EndFrame without BeginFrame");
+    return;
+  }
+  _Batch.End();
+  _Stats = _Batch.Stats();
+  _InFrame = false;
+  _HasFrame = true;
+  _LastPost = post;
+  Compose(post);
+}
+
+void Renderer::Present() { _Backend->Present(); }
+
+void Renderer::DrawMesh(SDL_Texture* texture, const PostMesh& mesh) {
+  _MeshScratch.clear();
+  for (const DrawVertex& v : mesh.Vertices)
+    _MeshScratch.push_back({{v.Pos.X, v.Pos.Y}, {v.Col.R8(), v.Col.G8(), v.Col.B8(), v.Col.A8()}, {v.Uv.X, v.Uv.Y}});
+  SDL_RenderGeometry(Sdl(), texture, _MeshScratch.data(), static_cast<int>(_MeshScratch.size()), mesh.Indices.data(),
+                     static_cast<int>(mesh.Indices.size()));
+}
+
+void Renderer::Compose(const PostSettings& post) {
+  SDL_Renderer* r = Sdl();
+  if (!_Frame) {  // the scene was drawn onto the output directly
+    SDL_SetRenderTarget(r, _Backend->Output());
+    return;
+  }
+  if (!post.Any() && _Backend->AdoptFrame(_Frame)) {
+    // A headless output that is a texture simply becomes the finished frame: no copy at all.
+    SDL_SetRenderTarget(r, _Backend->Output());
+    return;
+  }
+  SDL_SetRenderTarget(r, _Backend->Output());
+  SDL_RenderSetClipRect(r, nullptr);
+  const int width = OutputWidth(), height = OutputHeight();
+  // Every mesh covers the whole output unless the lens pinches the picture inwards.
+  const bool covers = post.LensDistortion >= 0;
+  if (!covers) {
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+  }
+  if (post.ChromaticAberration > 0) {
+    // One pass per channel, each at its own scale: red replaces, green and blue add onto it.
+    const Vec3 scale = post::ChannelScales(post.ChromaticAberration);
+    SDL_SetTextureBlendMode(_Frame, covers ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_ADD);
+    DrawMesh(_Frame, post::FrameMesh(width, height, post.LensDistortion, scale.X, {1, 0, 0, 1}));
+    SDL_SetTextureBlendMode(_Frame, SDL_BLENDMODE_ADD);
+    DrawMesh(_Frame, post::FrameMesh(width, height, post.LensDistortion, scale.Y, {0, 1, 0, 1}));
+    DrawMesh(_Frame, post::FrameMesh(width, height, post.LensDistortion, scale.Z, {0, 0, 1, 1}));
+  } else {
+    SDL_SetTextureBlendMode(_Frame, SDL_BLENDMODE_NONE);
+    DrawMesh(_Frame, post::FrameMesh(width, height, post.LensDistortion, 1, Color::White()));
+  }
+  if (post.Vignette > 0) {
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    DrawMesh(nullptr, post::VignetteMesh(width, height, post.Vignette, post.VignetteColor));
+  }
+}
+
+PixelImage Renderer::ReadPixels() {
+  PixelImage image;
+  if (!_HasFrame) {
+    log::Error("renderer: no frame to read back yet");
+    return image;
+  }
+  if (_InFrame) {
+    log::Error("renderer: cannot read back while a frame is open");
+    return image;
+  }
+  // After Present a window's back buffer is undefined, so the last frame is composed again from its
+  // scene, still in the frame target; a headless output keeps the composed frame as it is.
+  if (!_Backend->OutputPersists()) Compose(_LastPost);
+  SDL_SetRenderTarget(Sdl(), _Backend->Output());
+  image.Width = OutputWidth();
+  image.Height = OutputHeight();
+  image.Bytes.resize(static_cast<size_t>(image.Width) * image.Height * 4);
+  if (SDL_RenderReadPixels(Sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, image.Bytes.data(), image.Width * 4) != 0) {
+    log::Error(std::string("renderer: reading pixels failed: ") + SDL_GetError());
+    return {};
+  }
+  return image;
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) {
+  PixelImage image = ReadPixels();
+  if (image.Bytes.empty()) return false;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.Bytes.data(), image.Width, image.Height, 32,
+                                                            image.Width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    log::Error(std::string("renderer: screenshot surface failed: ") + SDL_GetError());
+    return false;
+  }
+  const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+  SDL_FreeSurface(surface);
+  if (!ok) log::Error("renderer: cannot write screenshot " + path + ": " + IMG_GetError());
+  return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+// The persistent key/value store: integer and string values by key in one SQLite database (WAL), each
+// write its own committed transaction, so a crash or a kill never leaves a half-written record.
+#pragma once
+#include <stdexcept>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// The store could not be opened or prepared; start-up stops on it.
+class StoreError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class KeyValueStore {
+ public:
+  // Opens (creating if needed) the database file at `path`; throws StoreError naming the path and the
+  // reason when it cannot be opened, is not a database, is read-only or cannot switch to WAL.
+  explicit KeyValueStore(std::string path);
+  ~KeyValueStore();
+  KeyValueStore(const KeyValueStore&) = delete;
+  KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+  // "<the user's data folder for org/app><fileName>" (SDL_GetPrefPath, which creates the folder);
+  // throws StoreError when the platform gives no such folder.
+  static std::string UserDataPath(const std::string& org, const std::string& app, const std::string& fileName);
+
+  // Stores an integer under `key`, replacing any value; false (and a log line) when the write failed.
+  bool SetInt(const std::string& key, int value);
+  // Reads throw StoreError when the database cannot be read (never a silent default for a lost record).
+  // The integer under `key`; `def` when the key is absent or holds a string.
+  int GetInt(const std::string& key, int def = 0) const;
+  // Stores a string under `key`, replacing any value; false (and a log line) when the write failed.
+  bool SetString(const std::string& key, const std::string& value);
+  // The string under `key`; `def` when the key is absent or holds an integer.
+  std::string GetString(const std::string& key, const std::string& def = "") const;
+  bool HasKey(const std::string& key) const;
+  // Removes the key; false (and a log line) when the write failed.
+  bool DeleteKey(const std::string& key);
+  // Removes every key; false (and a log line) when the write failed.
+  bool DeleteAll();
+
+  const std::string& Path() const { return _Path; }
+
+ private:
+  sqlite3_stmt* Prepare(const char* sql);
+  bool RunWrite(sqlite3_stmt* statement, const std::string& what);
+  bool StepRead(const std::string& key) const;
+  [[noreturn]] void Throw(const std::string& what);
+  void Close();
+
+  std::string _Path;
+  sqlite3* _Db = nullptr;
+  sqlite3_stmt* _Set = nullptr;
+  sqlite3_stmt* _Get = nullptr;
+  sqlite3_stmt* _Delete = nullptr;
+  sqlite3_stmt* _DeleteAll = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+// A text element: its string drawn through the render module's text service (rich tags, wrapping
+// in its rect, alignment, outline or shadow) at the canvas's pixel density, tinted by its colour.
+#pragma once
+#include <string>
+
+#include "engine/render/Text.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+class Text : public ComponentOf<Text, Graphic> {
+ public:
+  // Font used when a layout names none.
+  static constexpr const char* DefaultFont = "Font/NotoSansCJKsc-Regular";
+
+  // Font, size, alignment, wrapping, rich tags, bold, line spacing, outline and shadow. The text's
+  // colour is the graphic's colour (Style.TextColor is not used).
+  TextStyle Style;
+
+  const std::string& GetText() const { return _Text; }
+  void SetText(std::string text) { _Text = std::move(text); }
+  // Size the laid-out text needs when wrapped in `width` canvas units (the rect's width when negative).
+  Vec2 PreferredSize(float width = -1) const;
+
+  void Draw(DrawContext& ctx, float alpha) override;
+  // Fields: "text", "font" (asset path), "size", "color", "alignment" ("UpperLeft" … "LowerRight"),
+  // "wrap", "rich", "bold", "lineSpacing", "outlineWidth", "outlineColor", "shadow", "shadowOffset",
+  // "shadowColor", "raycastTarget".
+  void Deserialize(const nlohmann::json& fields, LayoutContext& context) override;
+
+  // "MiddleCenter" → TextAnchor::MiddleCenter; false for an unknown name.
+  static bool ParseAnchor(const std::string& name, TextAnchor& out);
+
+ private:
+  // The style with this graphic's colour in it (opaque: alpha is applied when drawing).
+  TextStyle EffectiveStyle() const;
+  std::string _Text;
+};
+
+}  // namespace engine

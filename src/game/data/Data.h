@@ -1,0 +1,44 @@
+// The player's state for the whole process: the one player record, its store key, and the three
+// sound and vibration settings, with loading, saving and the daily reset.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "game/data/PlayerData.h"
+
+class Data {
+ public:
+  // The record; empty until Init.
+  inline static std::unique_ptr<::PlayerData> PlayerData;
+  // The record's store key: "PlayerDataSaveKey" followed by the uid given to Init.
+  inline static std::string PlayerDataKey = "PlayerDataSaveKey";
+
+  // Loads the three settings (sound, music, vibration), then the record. Throws engine::StoreError
+  // when the store is missing or cannot be read.
+  static void Init(const std::string& uid);
+  // Loads the record stored under "PlayerDataSaveKey" + uid, or makes a new one; an unreadable
+  // stored text is kept under the record key + ".corrupt", logged, and a new record is used
+  // (throws engine::StoreError if that copy cannot be written, so nothing is overwritten unkept).
+  // Then sets the server time and runs the daily reset when the last save was on another day.
+  static void InitPlayerData(const std::string& uid);
+  // Writes the record now, after the daily reset if the day changed and with LastSaveTime stamped;
+  // nothing without a record. A failed write is logged by the store.
+  static void SaveData();
+  // The daily reset: today's ad count back to 0.
+  static void ResetDayPlayerData();
+
+  // The settings: true = muted (sound effects, music) or switched off (vibration). A write of a new
+  // value stores it as 1/0 and raises SettingChangeEvent (2 sound, 1 music, 3 vibration); a write
+  // of the current value does nothing.
+  static bool BSoundMute() { return _BSoundMute; }
+  static void SetBSoundMute(bool value);
+  static bool BMusicMute() { return _BMusicMute; }
+  static void SetBMusicMute(bool value);
+  static bool BShake() { return _BShake; }
+  static void SetBShake(bool value);
+
+ private:
+  inline static bool _BSoundMute = false;
+  inline static bool _BMusicMute = false;
+  inline static bool _BShake = false;
+};

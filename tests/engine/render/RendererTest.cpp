@@ -1,0 +1,297 @@
+// Headless frames through SDL's OpenGL renderer: quads where the canvas camera puts them (y up),
+// textures the right way round, blending, clips, batching, post effects, read-back and screenshots.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Text.h"
+#include "TestFont.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int W = 200, H = 100;
+constexpr Color Black{0, 0, 0, 1};
+constexpr Color Red{1, 0, 0, 1};
+constexpr Color Blue{0, 0, 1, 1};
+const Rect Uv{0, 0, 1, 1};
+
+bool Is(PixelImage::Rgba p, int r, int g, int b, int tolerance = 2) {
+  return std::abs(p.R - r) <= tolerance && std::abs(p.G - g) <= tolerance && std::abs(p.B - b) <= tolerance;
+}
+
+std::shared_ptr<Texture> Checker2x2() {
+  // Top-left red, top-right green, bottom-left blue, bottom-right white.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+  const uint8_t px[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  for (int y = 0; y < 2; ++y) std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, px + y * 8, 8);
+  return std::make_shared<Texture>(s);
+}
+
+class RendererTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    log::SetConsoleEnabled(false);
+    Shared = Renderer::CreateHeadless(W, H).release();
+  }
+  static void TearDownTestSuite() {
+    delete Shared;
+    Shared = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_NE(Shared, nullptr) << "no headless renderer";
+    Shared->Resize(W, H);
+  }
+  // Draws one frame with `draw` (camera at `scale`) and reads it back.
+  template <class F>
+  PixelImage Frame(F draw, const PostSettings& post = {}, float scale = 1) {
+    DrawContext& ctx = Shared->BeginFrame(Renderer::CanvasCamera(scale, Shared->OutputHeight()), Black);
+    draw(ctx);
+    Shared->EndFrame(post);
+    Shared->Present();
+    return Shared->ReadPixels();
+  }
+  static Renderer* Shared;
+};
+Renderer* RendererTest::Shared = nullptr;
+
+TEST_F(RendererTest, RunsOnOpenGl) {
+  EXPECT_FALSE(Shared->IsSoftware()) << Shared->BackendName();
+  EXPECT_EQ(Shared->BackendName().rfind("opengl", 0), 0u) << Shared->BackendName();
+  EXPECT_EQ(Shared->OutputWidth(), W);
+  EXPECT_EQ(Shared->OutputHeight(), H);
+}
+
+TEST_F(RendererTest, QuadLandsWhereTheCanvasCameraPutsIt) {
+  struct Case {
+    float Scale;
+    Rect World;
+    int X0, X1, Top, Bottom;  // expected pixel columns [X0, X1) and rows [Top, Bottom) from the top
+  };
+  const Case cases[] = {
+      {1, {10, 10, 30, 20}, 10, 40, 70, 90},   // y up: 10 above the bottom edge is row 90
+      {2, {10, 10, 30, 20}, 20, 80, 40, 80},
+      {1, {150, 60, 50, 40}, 150, 200, 0, 40},  // touching the top-right corner
+  };
+  for (const Case& c : cases) {
+    PixelImage img = Frame([&](DrawContext& ctx) { ctx.DrawQuad(nullptr, Mat3::Identity(), c.World, Uv, Red); },
+                           {}, c.Scale);
+    ASSERT_EQ(img.Width, W);
+    for (int y = 0; y < H; y += 1)
+      for (int x = 0; x < W; x += 1) {
+        const bool inside = x >= c.X0 && x < c.X1 && y >= c.Top && y < c.Bottom;
+        ASSERT_TRUE(Is(img.At(x, y), inside ? 255 : 0, 0, 0)) << "scale " << c.Scale << " at " << x << "," << y;
+      }
+  }
+}
+
+TEST_F(RendererTest, TexturesAreUprightAndColoursBlend) {
+  auto checker = Checker2x2();
+  checker->SetKeepPixels(true);
+  PixelImage img = Frame([&](DrawContext& ctx) {
+    ctx.DrawQuad(checker.get(), Mat3::Identity(), {0, 0, 100, 100}, Uv, Color::White());
+    // Half-transparent blue over the black right half.
+    ctx.DrawQuad(nullptr, Mat3::Identity(), {150, 0, 50, 100}, Uv, {0, 0, 1, 0.5f});
+  });
+  EXPECT_TRUE(Is(img.At(10, 10), 255, 0, 0)) << "top-left texel at the top-left";
+  EXPECT_TRUE(Is(img.At(90, 10), 0, 255, 0));
+  EXPECT_TRUE(Is(img.At(10, 90), 0, 0, 255));
+  EXPECT_TRUE(Is(img.At(90, 90), 255, 255, 255));
+  EXPECT_TRUE(Is(img.At(175, 50), 0, 0, 128, 3));
+  EXPECT_TRUE(checker->Surface()) << "kept pixels stay on the CPU";
+
+  auto dropped = Checker2x2();
+  Frame([&](DrawContext& ctx) { ctx.DrawQuad(dropped.get(), Mat3::Identity(), {0, 0, 10, 10}, Uv, Color::White()); });
+  EXPECT_EQ(dropped->Surface(), nullptr) << "pixels are freed once uploaded";
+  EXPECT_EQ(dropped->Width(), 2);
+}
+
+TEST_F(RendererTest, ClipRectsNarrowAndNest) {
+  PixelImage img = Frame([&](DrawContext& ctx) {
+    ctx.PushClip({20, 20, 100, 60});
+    ctx.PushClip({60, 0, 200, 40});  // intersected: x 60..120, y 20..40
+    ctx.DrawQuad(nullptr, Mat3::Identity(), {0, 0, 200, 100}, Uv, Red);
+    ctx.PopClip();
+    ctx.DrawQuad(nullptr, Mat3::Identity(), {0, 70, 200, 30}, Uv, Blue);  // y 70..100, clipped to 70..80
+    ctx.PushClip({0, 0, 0, 0});
+    ctx.DrawQuad(nullptr, Mat3::Identity(), {0, 0, 200, 100}, Uv, Color::White());  // clipped away
+    ctx.PopClip();
+    ctx.PopClip();
+  });
+  // World y 20..40 is rows 60..80; y 70..80 is rows 20..30.
+  EXPECT_TRUE(Is(img.At(60, 60), 255, 0, 0));
+  EXPECT_TRUE(Is(img.At(119, 79), 255, 0, 0));
+  EXPECT_TRUE(Is(img.At(59, 70), 0, 0, 0));
+  EXPECT_TRUE(Is(img.At(120, 70), 0, 0, 0));
+  EXPECT_TRUE(Is(img.At(80, 59), 0, 0, 0));
+  EXPECT_TRUE(Is(img.At(30, 25), 0, 0, 255));
+  EXPECT_TRUE(Is(img.At(119, 20), 0, 0, 255));
+  EXPECT_TRUE(Is(img.At(30, 19), 0, 0, 0)) << "outside the outer clip";
+  EXPECT_TRUE(Is(img.At(10, 25), 0, 0, 0)) << "outside the outer clip";
+}
+
+TEST_F(RendererTest, BatchesConsecutiveTrianglesOfOneTexture) {
+  auto a = Checker2x2(), b = Checker2x2();
+  struct Case {
+    const char* Name;
+    std::vector<int> Textures;  // 0 = a, 1 = b, -1 = plain colour
+    bool ClipInMiddle;
+    int Calls;
+  };
+  const Case cases[] = {
+      {"one texture", {0, 0, 0, 0, 0, 0}, false, 1},
+      {"alternating", {0, 1, 0, 1}, false, 4},
+      {"runs", {0, 0, 1, 1, -1, -1}, false, 3},
+      {"a clip splits a run", {0, 0, 0, 0}, true, 2},
+  };
+  for (const Case& c : cases) {
+    Frame([&](DrawContext& ctx) {
+      for (size_t i = 0; i < c.Textures.size(); ++i) {
+        if (c.ClipInMiddle && i == c.Textures.size() / 2) ctx.PushClip({0, 0, 100, 100});
+        Texture* t = c.Textures[i] == 0 ? a.get() : c.Textures[i] == 1 ? b.get() : nullptr;
+        ctx.DrawQuad(t, Mat3::Identity(), {float(i) * 10, 0, 10, 10}, Uv, Color::White());
+      }
+      if (c.ClipInMiddle) ctx.PopClip();
+    });
+    EXPECT_EQ(Shared->LastFrameStats().DrawCalls, c.Calls) << c.Name;
+    EXPECT_EQ(Shared->LastFrameStats().Triangles, int(c.Textures.size()) * 2) << c.Name;
+  }
+}
+
+// A frame with a white vertical bar left of the centre and a red dot near the top-right corner.
+void Scene(DrawContext& ctx) {
+  ctx.DrawQuad(nullptr, Mat3::Identity(), {40, 0, 20, 100}, Uv, Color::White());
+  ctx.DrawQuad(nullptr, Mat3::Identity(), {150, 70, 6, 6}, Uv, Red);
+}
+
+TEST_F(RendererTest, PostEffectsChangeThePictureOnlyWhenOn) {
+  const PixelImage plain = Frame(Scene);
+  PostSettings off;
+  off.VignetteColor = {1, 0, 0, 1};  // a colour alone switches nothing on
+  EXPECT_EQ(Frame(Scene, off).Bytes, plain.Bytes);
+
+  PostSettings ca;
+  ca.ChromaticAberration = 1;
+  const PixelImage aberrated = Frame(Scene, ca);
+  EXPECT_NE(aberrated.Bytes, plain.Bytes);
+  // Left of the centre the red picture lies further out (left) than blue: the bar's left edge turns red.
+  const int fringeX = 40 - 1;
+  EXPECT_TRUE(Is(plain.At(fringeX, 50), 0, 0, 0));
+  EXPECT_GT(aberrated.At(fringeX, 50).R, 100);
+  EXPECT_LT(aberrated.At(fringeX, 50).B, 30);
+  EXPECT_TRUE(Is(aberrated.At(100, 50), 0, 0, 0)) << "the centre does not move";
+
+  PostSettings lens;
+  lens.LensDistortion = 60;
+  const PixelImage distorted = Frame(Scene, lens);
+  // The dot moves outwards, where the lens grid puts its centre.
+  const Vec2 moved = post::Distort({153, 27}, W, H, 60);
+  EXPECT_GT(moved.X, 155);
+  EXPECT_TRUE(Is(distorted.At(int(moved.X), int(moved.Y)), 255, 0, 0, 40));
+  EXPECT_TRUE(Is(distorted.At(153, 27), 0, 0, 0, 40)) << "nothing left where it was";
+
+  PostSettings vignette;
+  vignette.Vignette = 1;
+  vignette.VignetteColor = Black;
+  const PixelImage dimmed = Frame([](DrawContext& ctx) {
+    ctx.DrawQuad(nullptr, Mat3::Identity(), {0, 0, W, H}, Uv, Color::White());
+  }, vignette);
+  EXPECT_GT(dimmed.At(100, 50).R, 240) << "the centre stays bright";
+  EXPECT_LT(dimmed.At(1, 1).R, 60) << "the corners go dark";
+  EXPECT_LT(dimmed.At(2, 50).R, dimmed.At(50, 50).R);
+}
+
+TEST_F(RendererTest, ResizesTheHeadlessOutput) {
+  ASSERT_TRUE(Shared->Resize(120, 240));
+  PixelImage img = Frame([](DrawContext& ctx) { ctx.DrawQuad(nullptr, Mat3::Identity(), {100, 0, 20, 20}, Uv, Red); });
+  EXPECT_EQ(img.Width, 120);
+  EXPECT_EQ(img.Height, 240);
+  EXPECT_TRUE(Is(img.At(110, 230), 255, 0, 0));
+  EXPECT_TRUE(Is(img.At(90, 230), 0, 0, 0));
+  EXPECT_FALSE(Shared->Resize(0, 10));
+}
+
+TEST_F(RendererTest, SavesTheLastFrameAsPng) {
+  const PixelImage img = Frame(Scene);
+  const auto path = std::filesystem::temp_directory_path() / "jx_render_screenshot.png";
+  std::filesystem::remove(path);
+  ASSERT_TRUE(Shared->SaveScreenshot(path.string()));
+  SDL_Surface* loaded = IMG_Load(path.string().c_str());
+  ASSERT_NE(loaded, nullptr);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  EXPECT_EQ(rgba->w, W);
+  EXPECT_EQ(rgba->h, H);
+  const auto* red = static_cast<const uint8_t*>(rgba->pixels) + 27 * rgba->pitch + 153 * 4;
+  EXPECT_TRUE(Is({red[0], red[1], red[2], red[3]}, 255, 0, 0));
+  EXPECT_TRUE(Is(img.At(153, 27), 255, 0, 0));
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(loaded);
+  std::filesystem::remove(path);
+  EXPECT_FALSE(Shared->SaveScreenshot("/nonexistent-dir/x.png"));
+}
+
+TEST_F(RendererTest, DrawsRasterisedText) {
+  TextService text;
+  TextStyle style;
+  style.Font = render_test::CjkFont();
+  style.Size = 40;
+  style.TextColor = Red;
+  style.Alignment = TextAnchor::MiddleCenter;
+  const TextImage block = text.Render("剑", style, {W, H}, 1);
+  ASSERT_TRUE(block.Tex);
+  PixelImage img = Frame([&](DrawContext& ctx) {
+    ctx.DrawQuad(block.Tex.get(), Mat3::Identity(), block.Local, Uv, Color::White());
+  });
+  int red = 0, outside = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x)
+      if (img.At(x, y).R > 200) (x >= 75 && x < 125 && y >= 25 && y < 75 ? red : outside) += 1;
+  EXPECT_GT(red, 100) << "the glyph shows around the centre";
+  EXPECT_EQ(outside, 0);
+}
+
+TEST(RendererLifetimeTest, TexturesOutliveTheirRenderer) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  auto kept = Checker2x2();
+  kept->SetKeepPixels(true);
+  auto freed = Checker2x2();
+  for (int round = 0; round < 2; ++round) {
+    auto r = Renderer::CreateHeadless(16, 16);
+    ASSERT_TRUE(r);
+    DrawContext& ctx = r->BeginFrame(Renderer::CanvasCamera(1, 16), Black);
+    ctx.DrawQuad(kept.get(), Mat3::Identity(), {0, 0, 16, 16}, Uv, Color::White());
+    ctx.DrawQuad(freed.get(), Mat3::Identity(), {0, 0, 8, 8}, Uv, Color::White());
+    r->EndFrame();
+    EXPECT_TRUE(Is(r->ReadPixels().At(12, 2), 0, 255, 0)) << "kept pixels upload again to a new renderer";
+  }
+  EXPECT_TRUE(freed->Lost()) << "its GPU copy went with the first renderer";
+}
+
+}  // namespace
+
+namespace {
+// The window backend, on the offscreen driver's window: its back buffer is not kept after Present, so
+// read-back composes the last frame again.
+TEST(RendererWindowTest, ReadsBackAfterPresent) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  auto r = Renderer::CreateWindowed("test", 64, 32);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->OutputWidth(), 64);
+  DrawContext& ctx = r->BeginFrame(Renderer::CanvasCamera(1, 32), Black);
+  ctx.DrawQuad(nullptr, Mat3::Identity(), {0, 0, 32, 16}, Uv, Red);
+  r->EndFrame();
+  r->Present();
+  const PixelImage img = r->ReadPixels();
+  EXPECT_TRUE(Is(img.At(5, 28), 255, 0, 0));
+  EXPECT_TRUE(Is(img.At(40, 5), 0, 0, 0));
+}
+}  // namespace

@@ -1,0 +1,220 @@
+// The text service on the real CJK font: wrapping measured by SDL_ttf, alignment, rasterised blocks
+// (colours, density, outline, shadow) and the block cache.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "engine/core/Runtime.h"
+#include "engine/render/Text.h"
+#include "TestFont.h"
+#include "support/Approx.h"
+
+using namespace engine;
+using testing_support::Near;
+
+namespace {
+
+class TextServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(render_test::CjkFont()->Bytes.empty()) << "fonts-noto-cjk is not installed";
+    Style.Font = render_test::CjkFont();
+    Style.Size = 36;
+  }
+  TextService Text;
+  TextStyle Style;
+};
+
+struct Pixel {
+  int R, G, B, A;
+};
+Pixel At(const Texture& t, int x, int y) {
+  const auto* p = static_cast<const uint8_t*>(t.Surface()->pixels) + y * t.Surface()->pitch + x * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+// Counts opaque-ish pixels that match a predicate.
+template <class F>
+int Count(const Texture& t, F f) {
+  int n = 0;
+  for (int y = 0; y < t.Height(); ++y)
+    for (int x = 0; x < t.Width(); ++x) {
+      Pixel p = At(t, x, y);
+      if (p.A > 160 && f(p)) ++n;
+    }
+  return n;
+}
+
+TEST_F(TextServiceTest, CjkWrappingWithColourTags) {
+  // Noto's ideographs and full-width punctuation are one em wide: five of them fill 5 × 36 units.
+  const float width = 5 * 36;
+  const TextLayout layout = Text.Layout("<color=#FF0000>天地玄黄宇宙</color>洪荒，日月\n盈昃", Style, width);
+  ASSERT_EQ(layout.Lines.size(), 4u);
+  EXPECT_EQ(layout.Lines[0].Runs.size(), 1u);
+  EXPECT_EQ(layout.Lines[0].Runs[0].Utf8, "天地玄黄宇");
+  EXPECT_FLOAT_EQ(layout.Lines[0].Width, width) << "tags take no width";
+  ASSERT_EQ(layout.Lines[1].Runs.size(), 2u);
+  EXPECT_EQ(layout.Lines[1].Runs[0].Utf8, "宙");
+  EXPECT_EQ(layout.Lines[1].Runs[0].RunColor, (Color{1, 0, 0, 1})) << "the colour survives the wrap";
+  EXPECT_EQ(layout.Lines[1].Runs[1].Utf8, "洪荒，日") ;
+  EXPECT_EQ(layout.Lines[2].Runs[0].Utf8, "月");
+  EXPECT_EQ(layout.Lines[3].Runs[0].Utf8, "盈昃");
+  EXPECT_FLOAT_EQ(layout.Size.X, width);
+
+  // A comma that would start the next line takes its character along.
+  const TextLayout punct = Text.Layout("天地玄黄宇，宙", Style, width);
+  ASSERT_EQ(punct.Lines.size(), 2u);
+  EXPECT_EQ(punct.Lines[1].Runs[0].Utf8, "宇，宙");
+
+  // A Latin word longer than the line breaks by character, every line within the width.
+  const TextLayout latin = Text.Layout("Swordsmanship", Style, 100);
+  EXPECT_GE(latin.Lines.size(), 2u);
+  std::string joined;
+  for (const auto& line : latin.Lines) {
+    EXPECT_LE(line.Width, 100.01f);
+    joined += line.Runs[0].Utf8;
+  }
+  EXPECT_EQ(joined, "Swordsmanship");
+
+  Style.Wrap = false;
+  EXPECT_EQ(Text.Layout("天地玄黄宇宙洪荒", Style, width).Lines.size(), 1u);
+}
+
+TEST_F(TextServiceTest, BoldIsWiderAndSizesChangeLineHeight) {
+  const float regular = Text.Layout("剑修", Style, 0).Size.X;
+  const float bold = Text.Layout("<b>剑修</b>", Style, 0).Size.X;
+  EXPECT_GT(bold, regular);
+  const TextLayout mixed = Text.Layout("剑<size=72>修</size>\n剑", Style, 0);
+  EXPECT_GT(mixed.Lines[0].Height, 1.8f * mixed.Lines[1].Height);
+}
+
+TEST(TextAlignTest, BlockAndLineOffsets) {
+  struct Case {
+    TextAnchor Anchor;
+    Vec2 BlockMin;
+    float LineX;
+  };
+  // A 60 × 20 block in a 100 × 50 rect; a 40-wide line inside the block.
+  const Case cases[] = {
+      {TextAnchor::UpperLeft, {0, 30}, 0},    {TextAnchor::UpperCenter, {20, 30}, 10},
+      {TextAnchor::UpperRight, {40, 30}, 20}, {TextAnchor::MiddleLeft, {0, 15}, 0},
+      {TextAnchor::MiddleCenter, {20, 15}, 10}, {TextAnchor::MiddleRight, {40, 15}, 20},
+      {TextAnchor::LowerLeft, {0, 0}, 0},     {TextAnchor::LowerCenter, {20, 0}, 10},
+      {TextAnchor::LowerRight, {40, 0}, 20},
+  };
+  for (const Case& c : cases) {
+    const Rect block = AlignBlock(c.Anchor, {100, 50}, {60, 20});
+    EXPECT_TRUE(Near(block.Min(), c.BlockMin)) << static_cast<int>(c.Anchor);
+    EXPECT_FLOAT_EQ(AlignLine(c.Anchor, 60, 40), c.LineX) << static_cast<int>(c.Anchor);
+  }
+}
+
+TEST_F(TextServiceTest, RasterisesColouredRunsAtTheRequestedDensity) {
+  Style.Alignment = TextAnchor::MiddleCenter;
+  const std::string text = "<color=#FF0000>剑</color><color=#0000FF>修</color>";
+  const TextImage one = Text.Render(text, Style, {400, 200}, 1);
+  const TextImage two = Text.Render(text, Style, {400, 200}, 2);
+  ASSERT_TRUE(one.Tex && two.Tex);
+  // Same place in the rect, twice the pixels.
+  EXPECT_TRUE(Near(one.Local.Center(), {200, 100}, 1.0f));
+  EXPECT_TRUE(Near(two.Local.Center(), {200, 100}, 1.0f));
+  EXPECT_NEAR(two.Tex->Width(), 2 * one.Tex->Width(), 4);
+  EXPECT_NEAR(one.Local.W, one.Tex->Width() / 1.0f, 0.01f);
+  EXPECT_NEAR(two.Local.W, two.Tex->Width() / 2.0f, 0.01f);
+
+  // Red pixels on the left half, blue ones on the right, with no darkened edges in between.
+  const Texture& t = *two.Tex;
+  const int half = t.Width() / 2;
+  int redLeft = 0, redRight = 0, blueLeft = 0, blueRight = 0, dark = 0;
+  for (int y = 0; y < t.Height(); ++y)
+    for (int x = 0; x < t.Width(); ++x) {
+      Pixel p = At(t, x, y);
+      if (p.A == 0) continue;
+      const bool red = p.R > 200 && p.B < 60, blue = p.B > 200 && p.R < 60;
+      (x < half ? redLeft : redRight) += red;
+      (x < half ? blueLeft : blueRight) += blue;
+      dark += !red && !blue;
+    }
+  EXPECT_GT(redLeft, 100);
+  EXPECT_GT(blueRight, 100);
+  EXPECT_EQ(redRight, 0);
+  EXPECT_EQ(blueLeft, 0);
+  EXPECT_EQ(dark, 0) << "straight alpha: edge pixels keep the run colour";
+}
+
+TEST_F(TextServiceTest, OutlineAndShadowDrawAroundTheGlyphs) {
+  Style.TextColor = Color::White();
+  const TextImage plain = Text.Render("剑", Style, {100, 100}, 1);
+  Style.OutlineWidth = 3;
+  Style.OutlineColor = {0, 1, 0, 1};
+  const TextImage outlined = Text.Render("剑", Style, {100, 100}, 1);
+  Style.OutlineWidth = 0;
+  Style.Shadow = true;
+  Style.ShadowColor = {0, 0, 0, 1};
+  Style.ShadowOffset = {4, -4};
+  const TextImage shadowed = Text.Render("剑", Style, {100, 100}, 1);
+  ASSERT_TRUE(plain.Tex && outlined.Tex && shadowed.Tex);
+
+  const auto green = [](Pixel p) { return p.G > 200 && p.R < 60; };
+  const auto black = [](Pixel p) { return p.R < 40 && p.G < 40 && p.B < 40; };
+  const auto white = [](Pixel p) { return p.R > 220 && p.G > 220 && p.B > 220; };
+  EXPECT_EQ(Count(*plain.Tex, green) + Count(*plain.Tex, black), 0);
+  EXPECT_GT(Count(*outlined.Tex, green), 200);
+  EXPECT_GT(Count(*outlined.Tex, white), 100) << "the glyph itself is drawn over its outline";
+  EXPECT_GT(Count(*shadowed.Tex, black), 100);
+  EXPECT_GT(Count(*shadowed.Tex, white), 100);
+  // The shadow falls below and to the right: the bottom-right-most ink is shadow.
+  const Texture& s = *shadowed.Tex;
+  int lastRow = -1;
+  Pixel lastPixel{};
+  for (int y = 0; y < s.Height(); ++y)
+    for (int x = 0; x < s.Width(); ++x)
+      if (At(s, x, y).A > 200) {
+        lastRow = y;
+        lastPixel = At(s, x, y);
+      }
+  ASSERT_GE(lastRow, 0);
+  EXPECT_TRUE(black(lastPixel));
+}
+
+TEST_F(TextServiceTest, CachesBlocksInABoundedLru) {
+  const TextImage a = Text.Render("天地", Style, {200, 100}, 1);
+  const TextImage again = Text.Render("天地", Style, {200, 100}, 1);
+  EXPECT_EQ(a.Tex, again.Tex) << "the same block is not rasterised twice";
+  Style.Alignment = TextAnchor::LowerRight;
+  const TextImage moved = Text.Render("天地", Style, {300, 100}, 1);
+  EXPECT_NE(moved.Tex, a.Tex) << "another width is another block";
+  Style.Alignment = TextAnchor::UpperLeft;
+  Style.TextColor = {1, 0, 0, 1};
+  EXPECT_NE(Text.Render("天地", Style, {200, 100}, 1).Tex, a.Tex) << "another colour is another block";
+  EXPECT_EQ(Text.CachedBlocks(), 3u);
+
+  // Room for about two blocks: the least recently used goes first.
+  const size_t blockBytes = static_cast<size_t>(a.Tex->Width()) * a.Tex->Height() * 4;
+  Text.SetCacheLimit(blockBytes * 2 + blockBytes / 2);
+  EXPECT_LE(Text.CacheBytes(), blockBytes * 2 + blockBytes / 2);
+  Style.TextColor = Color::White();
+  const TextImage b = Text.Render("玄黄", Style, {200, 100}, 1);
+  const TextImage c = Text.Render("宇宙", Style, {200, 100}, 1);
+  EXPECT_EQ(Text.Render("宇宙", Style, {200, 100}, 1).Tex, c.Tex);
+  EXPECT_EQ(Text.Render("玄黄", Style, {200, 100}, 1).Tex, b.Tex);
+  EXPECT_NE(Text.Render("天地", Style, {200, 100}, 1).Tex, a.Tex) << "evicted, so made again";
+  EXPECT_LE(Text.CachedBlocks(), 2u);
+}
+
+TEST_F(TextServiceTest, EmptyTextAndMissingFontGiveNothing) {
+  EXPECT_FALSE(Text.Render("", Style, {100, 100}, 1).Tex);
+  TextStyle noFont;
+  EXPECT_TRUE(Text.Layout("剑", noFont, 100).Lines.empty());
+  EXPECT_FALSE(Text.Render("剑", noFont, {100, 100}, 1).Tex);
+}
+
+TEST(TextServiceRuntimeTest, IsARuntimeServiceWithoutAWindow) {
+  Runtime rt;
+  TextService& text = rt.Service<TextService>();
+  EXPECT_EQ(&text, &rt.Service<TextService>());
+  TextStyle style;
+  style.Font = render_test::CjkFont();
+  EXPECT_TRUE(text.Render("修仙", style, {200, 60}, 1.5f).Tex);
+}
+
+}  // namespace
