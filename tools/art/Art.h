@@ -45,12 +45,14 @@ void AddMonsterJobs(const TableRows& rows, std::vector<Job>& jobs);
 void AddItemJobs(const TableRows& rows, std::vector<Job>& jobs);
 void AddForgeJobs(std::vector<Job>& jobs);
 void AddSceneryJobs(std::vector<Job>& jobs);
+void AddCardJobs(std::vector<Job>& jobs);
 void AddWidgetJobs(std::vector<Job>& jobs);
 
-// Element of a sword (1..5 metal, wood, water, fire, earth; 0 none), from its name and id.
+// Element of a sword (1..5 metal, wood, water, fire, earth; 0 none), from its recipe, id or name.
 int SwordElement(const SwordRow& row);
 
-// Lays every PNG under <assetDir>/Image out on one labelled sheet; throws on I/O failure.
-void WriteContactSheet(const std::string& assetDir, const std::string& outPath);
+// Lays every PNG under <assetDir>/Image out on one labelled sheet (pictures fit boxes of the given
+// height); throws on I/O failure.
+void WriteContactSheet(const std::string& assetDir, const std::string& outPath, int boxHeight = 250);
 
 }  // namespace art

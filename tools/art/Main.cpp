@@ -1,6 +1,6 @@
 // artgen: draws every picture the game loads into the build's asset folder, or lays them out on a sheet.
-//   artgen --tables DIR --fonts DIR --out ASSETDIR --manifest FILE [--only PATH-PREFIX]
-//   artgen --fonts DIR --sheet ASSETDIR OUT.png
+//   artgen --tables DIR --fonts DIR --out ASSETDIR --manifest FILE [--only PREFIX[,PREFIX...]]
+//   artgen --fonts DIR --sheet ASSETDIR OUT.png [--box HEIGHT]
 #include <sched.h>
 
 #include <atomic>
@@ -20,8 +20,8 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: artgen --tables DIR --fonts DIR --out ASSETDIR --manifest FILE [--only PREFIX]\n"
-               "       artgen --fonts DIR --sheet ASSETDIR OUT.png\n");
+               "usage: artgen --tables DIR --fonts DIR --out ASSETDIR --manifest FILE [--only PREFIX[,PREFIX...]]\n"
+               "       artgen --fonts DIR --sheet ASSETDIR OUT.png [--box HEIGHT]\n");
   return 2;
 }
 
@@ -30,6 +30,18 @@ unsigned Workers() {
   cpu_set_t set;
   if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
   return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// True when `path` begins with one of the comma-separated prefixes (an empty list takes everything).
+bool Selected(const std::string& path, const std::string& prefixes) {
+  if (prefixes.empty()) return true;
+  for (size_t at = 0; at <= prefixes.size();) {
+    size_t comma = prefixes.find(',', at);
+    if (comma == std::string::npos) comma = prefixes.size();
+    if (comma > at && path.compare(0, comma - at, prefixes, at, comma - at) == 0) return true;
+    at = comma + 1;
+  }
+  return false;
 }
 
 std::set<std::string> ReadManifest(const std::string& path) {
@@ -83,7 +95,7 @@ int main(int argc, char** argv) {
   try {
     art::InitFonts(opt["fonts"]);
     if (opt.count("sheet")) {
-      art::WriteContactSheet(opt["sheet"], sheetOut);
+      art::WriteContactSheet(opt["sheet"], sheetOut, opt.count("box") ? std::stoi(opt["box"]) : 250);
       art::DoneFonts();
       return 0;
     }
@@ -96,10 +108,11 @@ int main(int argc, char** argv) {
     art::AddItemJobs(rows, all);
     art::AddForgeJobs(all);
     art::AddSceneryJobs(all);
+    art::AddCardJobs(all);
     art::AddWidgetJobs(all);
     std::set<std::string> seen;
     for (auto& j : all) {
-      if (opt.count("only") && j.Path.rfind(opt["only"], 0) != 0) continue;
+      if (!Selected(j.Path, opt["only"])) continue;
       if (seen.insert(j.Path).second) jobs.push_back(std::move(j));  // two rows may share one picture
     }
 
@@ -107,11 +120,10 @@ int main(int argc, char** argv) {
     int failed = RunJobs(jobs, outDir);
 
     // Pictures of rows that left the tables must not linger in the build's assets.
-    const std::string only = opt.count("only") ? opt["only"] : "";
     std::set<std::string> kept;
     for (const std::string& old : ReadManifest(opt["manifest"])) {
       if (seen.count(old)) continue;
-      if (old.rfind(only, 0) != 0) {  // outside this partial run: still current
+      if (!Selected(old, opt["only"])) {  // outside this partial run: still current
         kept.insert(old);
         continue;
       }

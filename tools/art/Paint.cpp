@@ -2,12 +2,14 @@
 #include "Paint.h"
 
 #include <cairo-ft.h>
+#include <png.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
@@ -63,31 +65,73 @@ Context NewContext(cairo_surface_t* surface) {
   return c;
 }
 
+// Written with libpng rather than cairo's writer: a lighter compression level keeps a full build's
+// pictures quick to write, at the cost of a few per cent in file size.
 void SavePng(cairo_surface_t* surface, const std::string& path) {
   cairo_surface_flush(surface);
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  if (cairo_surface_write_to_png(surface, path.c_str()) != CAIRO_STATUS_SUCCESS)
-    throw std::runtime_error("cannot write " + path);
+  const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  // Premultiplied native ARGB to straight RGBA.
+  std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+    unsigned char* out = &rgba[static_cast<size_t>(y) * w * 4];
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = row[x], a = p >> 24;
+      auto un = [a](uint32_t c) { return static_cast<unsigned char>(a ? std::min(255u, (c * 255 + a / 2) / a) : 0); };
+      out[x * 4 + 0] = un((p >> 16) & 0xFF);
+      out[x * 4 + 1] = un((p >> 8) & 0xFF);
+      out[x * 4 + 2] = un(p & 0xFF);
+      out[x * 4 + 3] = static_cast<unsigned char>(a);
+    }
+  }
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) throw std::runtime_error("cannot write " + path);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    throw std::runtime_error("cannot encode " + path);
+  }
+  png_init_io(png, file);
+  png_set_compression_level(png, 3);
+  png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < h; ++y) png_write_row(png, &rgba[static_cast<size_t>(y) * w * 4]);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  if (std::fclose(file) != 0) throw std::runtime_error("cannot write " + path);
 }
 
 namespace {
-// One horizontal box pass over premultiplied ARGB rows (channels independent), with clamped edges.
-void BoxPass(std::vector<float>& src, std::vector<float>& dst, int w, int h, int r, bool horizontal) {
+// One box pass along rows (or columns) of interleaved 4-channel floats, edges clamped: each line is
+// copied into a padded buffer so the running sum needs no bounds checks.
+void BoxPass(const std::vector<float>& src, std::vector<float>& dst, int w, int h, int r, bool horizontal) {
   const int n = horizontal ? w : h, lines = horizontal ? h : w;
+  const size_t step = horizontal ? 4 : static_cast<size_t>(w) * 4;
   const float scale = 1.0f / (2 * r + 1);
-  for (int line = 0; line < lines; ++line) {
-    for (int c = 0; c < 4; ++c) {
-      auto at = [&](int i) -> float& {
-        i = std::clamp(i, 0, n - 1);
-        int x = horizontal ? i : line, y = horizontal ? line : i;
-        return src[(static_cast<size_t>(y) * w + x) * 4 + c];
-      };
-      float sum = 0;
-      for (int i = -r; i <= r; ++i) sum += at(i);
-      for (int i = 0; i < n; ++i) {
-        int x = horizontal ? i : line, y = horizontal ? line : i;
-        dst[(static_cast<size_t>(y) * w + x) * 4 + c] = sum * scale;
-        sum += at(i + r + 1) - at(i - r);
+  std::vector<float> line(static_cast<size_t>(n + 2 * r + 1) * 4);
+  for (int l = 0; l < lines; ++l) {
+    const size_t base = horizontal ? static_cast<size_t>(l) * w * 4 : static_cast<size_t>(l) * 4;
+    for (int i = -r; i < n + r + 1; ++i) {
+      const float* p = &src[base + std::clamp(i, 0, n - 1) * step];
+      float* q = &line[static_cast<size_t>(i + r) * 4];
+      q[0] = p[0]; q[1] = p[1]; q[2] = p[2]; q[3] = p[3];
+    }
+    float sum[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 2 * r + 1; ++i)
+      for (int c = 0; c < 4; ++c) sum[c] += line[static_cast<size_t>(i) * 4 + c];
+    for (int i = 0; i < n; ++i) {
+      float* out = &dst[base + i * step];
+      const float* add = &line[static_cast<size_t>(i + 2 * r + 1) * 4];
+      const float* sub = &line[static_cast<size_t>(i) * 4];
+      for (int c = 0; c < 4; ++c) {
+        out[c] = sum[c] * scale;
+        sum[c] += add[c] - sub[c];
       }
     }
   }
@@ -199,11 +243,11 @@ void Grain(cairo_surface_t* surface, double amount, uint32_t seed, double scale)
     for (int x = 0; x < w; ++x) {
       uint32_t p = row[x];
       if ((p >> 24) == 0) continue;
-      // Long fibres along x, a mottled cloud, and a fine speckle: rice paper under a lens.
-      double fibre = Noise(x * 0.35 / scale, y * 0.03 / scale, seed);
+      // Short fibres both ways and a mottled cloud: rice paper under a lens.
+      double fibre = 0.5 * Noise(x * 0.22 / scale, y * 0.05 / scale, seed) + 0.5 * Noise(x * 0.05 / scale, y * 0.22 / scale, seed + 3);
       double cloud = Fbm(x * 0.012 / scale, y * 0.012 / scale, 4, seed + 7);
-      double speck = Lattice(x, y, seed + 13);
-      double f = 1.0 - amount * (0.45 * fibre + 0.4 * cloud + 0.15 * speck);
+      // No per-pixel speckle: it would look like sensor noise and triple the size of every PNG.
+      double f = 1.0 - amount * (0.15 * fibre + 0.85 * cloud);
       auto ch = [&](int shift) {
         return static_cast<uint32_t>(std::clamp(((p >> shift) & 0xFF) * f, 0.0, 255.0));
       };

@@ -21,9 +21,11 @@ struct Color {
 Color Hex(uint32_t rgb, double alpha = 1.0);
 // Returns the linear blend of a and b (t = 0 gives a).
 Color Mix(Color a, Color b, double t);
+// Returns c moved toward white (Lighten) or black (Darken) by t, keeping its opacity.
 Color Lighten(Color c, double t);
 Color Darken(Color c, double t);
 Color WithAlpha(Color c, double alpha);
+// Makes c the source of cr; adds c as a stop of a gradient.
 void SetColor(cairo_t* cr, Color c);
 void AddStop(cairo_pattern_t* pattern, double offset, Color c);
 
@@ -53,6 +55,7 @@ using Context = std::unique_ptr<cairo_t, ContextDeleter>;
 
 // Returns a cleared ARGB32 surface; throws std::runtime_error if cairo cannot allocate it.
 Surface NewSurface(int width, int height);
+// Returns a context on the surface with the best antialiasing.
 Context NewContext(cairo_surface_t* surface);
 // Writes the surface as PNG, creating parent folders; throws std::runtime_error on failure.
 void SavePng(cairo_surface_t* surface, const std::string& path);
@@ -62,6 +65,7 @@ void Blur(cairo_surface_t* surface, int radius);
 void PaintGlow(cairo_t* cr, cairo_surface_t* src, int radius, Color tint, double strength);
 
 // [SECTION] Randomness
+// A 64-bit hash of a text (the seed of a picture), and the SplitMix finaliser it ends with.
 uint64_t Hash(std::string_view text);
 uint64_t Mix64(uint64_t x);
 
@@ -83,6 +87,7 @@ double Fbm(double x, double y, int octaves, uint32_t seed);
 void Grain(cairo_surface_t* surface, double amount, uint32_t seed, double scale = 1.0);
 
 // [SECTION] Paths
+// Appends a rectangle with corners of radius r (clamped to half a side) as a new sub-path.
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // A closed path through the points as a smooth Catmull-Rom curve.
 void SmoothClosed(cairo_t* cr, const std::vector<std::pair<double, double>>& points);
@@ -92,7 +97,9 @@ enum class FontKind { SerifBold, SerifRegular, SansRegular, SansBold };
 
 // Loads the Noto faces from `fontDir` once for the process; throws std::runtime_error if one is missing.
 void InitFonts(const std::string& fontDir);
+// Releases the faces; after it Font() must not be used.
 void DoneFonts();
+// Returns the face of a kind, owned by the kit (InitFonts first).
 cairo_font_face_t* Font(FontKind kind);
 // Appends the text's outline to the path, its ink box centred on (cx, cy).
 void TextPath(cairo_t* cr, std::string_view utf8, FontKind kind, double size, double cx, double cy);

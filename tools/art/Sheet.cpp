@@ -10,7 +10,7 @@
 
 namespace art {
 
-void WriteContactSheet(const std::string& assetDir, const std::string& outPath) {
+void WriteContactSheet(const std::string& assetDir, const std::string& outPath, int boxH) {
   namespace fs = std::filesystem;
   std::map<std::string, std::vector<fs::path>> groups;  // folder -> pictures, sorted
   const fs::path root = fs::path(assetDir) / "Image";
@@ -19,7 +19,7 @@ void WriteContactSheet(const std::string& assetDir, const std::string& outPath) 
     if (e.is_regular_file() && e.path().extension() == ".png")
       groups[fs::relative(e.path().parent_path(), root).string()].push_back(e.path());
 
-  const int sheetW = 2400, boxH = 250, labelH = 26, pad = 14, headH = 56;
+  const int sheetW = 2400, labelH = 26, pad = 14, headH = 56;
   struct Cell { fs::path Path; Surface Pic; double X, Y, W; };
   std::vector<std::pair<std::string, std::vector<Cell>>> layout;
   double y = pad;
@@ -35,7 +35,7 @@ void WriteContactSheet(const std::string& assetDir, const std::string& outPath) 
                                           cairo_image_surface_get_height(s.get()));
       pics.push_back(std::move(s));
     }
-    const double boxW = std::clamp(boxH * maxAspect, 150.0, 520.0);
+    const double boxW = std::clamp(boxH * maxAspect, boxH * 0.6, boxH * 2.0);
     y += headH;
     double x = pad;
     for (size_t i = 0; i < files.size(); ++i) {
@@ -69,7 +69,7 @@ void WriteContactSheet(const std::string& assetDir, const std::string& outPath) 
           cairo_fill(cr);
         }
       const double pw = cairo_image_surface_get_width(cell.Pic.get()), ph = cairo_image_surface_get_height(cell.Pic.get());
-      const double s = std::min({(cell.W - 8) / pw, (boxH - 8.0) / ph, 1.0});
+      const double s = std::min({(cell.W - 8) / pw, (boxH - 8.0) / ph, 2.0});
       cairo_save(cr);
       cairo_translate(cr, cell.X + (cell.W - pw * s) / 2, cell.Y + (boxH - ph * s) / 2);
       cairo_scale(cr, s, s);

@@ -1,6 +1,7 @@
 // Sword pictures (160 x 480, tip up): blade, guard and hilt whose outline, length and ornament follow the
 // sword's kind (its picture name seeds the choice) and grade; element swords take their element's colour.
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "Art.h"
@@ -29,7 +30,7 @@ struct Look {
 
 Color RockColor(int itemId) { return itemId >= 11 && itemId <= 15 ? ElementColor(itemId - 10) : Hex(0x8E5BD0); }
 
-Look MakeLook(const SwordRow& row) {
+Look MakeLook(const SwordRow& row, int inherited) {
   Rng rng(Hash(row.Img));
   Look k{};
   k.Quality = std::clamp(row.Quality, 1, 5);
@@ -40,16 +41,29 @@ Look MakeLook(const SwordRow& row) {
   k.PommelKind = static_cast<Pommel>(rng.Int(PommelKinds));
   const double q = k.Quality;
   k.BladeLen = 268 + 14 * q + rng.Range(-14, 14);
-  const double widths[BladeKinds] = {12.5, 18, 15, 12, 7.5, 11};
+  const double widths[BladeKinds] = {17, 25, 21, 16, 11, 15};
   k.HalfWidth = widths[k.BladeKind] * (0.92 + 0.05 * q) * rng.Range(0.92, 1.08);
-  k.GuardHalf = 26 + 4 * q + rng.Range(-3, 5);
-  k.GripLen = 62 + rng.Range(0, 18);
-  k.GripHalf = 6.5 + rng.Range(0, 2);
+  k.GuardHalf = 34 + 5 * q + rng.Range(-3, 5);
+  k.GripLen = 64 + rng.Range(0, 16);
+  k.GripHalf = 8.5 + rng.Range(0, 2.5);
   k.Tassel = k.Quality >= 3 || rng.Next() < 0.45;
 
   Color steel = Hex(0xC9D2DC);
   if (k.Element == 1) steel = Hex(0xEEF2F6);
-  else if (k.Element) steel = Mix(steel, ElementColor(k.Element), 0.62);
+  else if (k.Element) steel = Mix(steel, ElementColor(k.Element), 0.82);
+  else if (inherited) steel = Mix(steel, ElementColor(inherited), 0.42);  // an element sword reforged
+  // A sword forged from mixed rocks keeps a hint of both in its steel.
+  if (!k.Element && !inherited) {
+    Color sum{0, 0, 0, 1};
+    int rocks = 0;
+    for (int m : row.Merge)
+      if (m >= 11 && m <= 15) {
+        Color e = ElementColor(m - 10);
+        sum = {sum.R + e.R, sum.G + e.G, sum.B + e.B, 1};
+        ++rocks;
+      }
+    if (rocks) steel = Mix(steel, {sum.R / rocks, sum.G / rocks, sum.B / rocks, 1}, 0.3);
+  }
   k.Steel = steel;
   k.SteelDark = Darken(Mix(steel, Hex(0x4A5561), 0.45), 0.15);
   const Color fittings[5][2] = {{Hex(0x4E4A45), Hex(0x8F887C)},   // iron
@@ -92,13 +106,13 @@ BladeShape MakeBlade(const Look& k, double baseY) {
         wl = wr = w; break;
       case Serpent: {
         double taper = t < 0.88 ? 1.0 : (1 - t) / 0.12;
-        x += 4.5 * std::sin(t * 9.5 * M_PI) * (1 - t) * (t > 0.05);
+        x += 6.5 * std::sin(t * 9.5 * M_PI) * (1 - t * 0.7) * (t > 0.05);
         wl = wr = w * taper;
         break;
       }
       case Dao: default: {
         // A saber: straight back on the left, the edge swelling toward the tip, which sweeps back.
-        double bend = 16 * t * t;
+        double bend = 24 * t * t;
         x -= bend;
         wl = w * 0.55 * (t < 0.93 ? 1 : (1 - t) / 0.07);
         wr = w * (t < 0.8 ? 1.0 + 0.35 * t : 1.28 * std::pow((1 - t) / 0.2, 0.7));
@@ -192,9 +206,10 @@ void DrawBlade(cairo_t* cr, const Look& k, const BladeShape& s) {
 
   if (k.Quality >= 3 && !k.Engraving.empty()) {
     auto chars = Utf8Chars(k.Engraving);
-    const double size = std::min(15.0, k.HalfWidth * 1.35);
+    const double size = std::min(20.0, k.HalfWidth * 1.2);
     for (size_t i = 0; i < chars.size(); ++i) {
-      auto p = s.Spine[10 + i * 9];
+      // Read top to bottom, starting a little above the guard's spurs.
+      auto p = s.Spine[std::min(s.Spine.size() - 12, 16 + (chars.size() - 1 - i) * 8)];
       Color c = k.Quality >= 4 ? Lighten(k.Glow, 0.35) : Hex(0xE9C56A);
       DrawText(cr, chars[i], FontKind::SerifBold, size, p.first, p.second, c, 2.0, WithAlpha(pal::Ink, 0.55));
     }
@@ -202,7 +217,7 @@ void DrawBlade(cairo_t* cr, const Look& k, const BladeShape& s) {
 }
 
 void DrawGuard(cairo_t* cr, const Look& k, double y) {
-  const double gw = k.GuardHalf, t = 7 + k.Quality;
+  const double gw = k.GuardHalf, t = 9 + k.Quality * 1.2;
   cairo_new_path(cr);
   switch (k.GuardKind) {
     case Bar:
@@ -277,13 +292,15 @@ void DrawGuard(cairo_t* cr, const Look& k, double y) {
     cairo_pattern_destroy(g);
     Outline(cr, 1.2);
   }
-  if (k.Quality >= 4) {  // flame-like spurs on the finest guards
+  if (k.Quality >= 4 && (k.GuardKind == Bar || k.GuardKind == Ruyi || k.GuardKind == Lotus)) {
+    // Flame-like spurs rise from the flat guards of the finest swords, outside the blade.
     for (int side = -1; side <= 1; side += 2) {
-      cairo_move_to(cr, CX + side * gw * 0.35, y - t * 0.6);
-      cairo_curve_to(cr, CX + side * gw * 0.55, y - t * 2.4, CX + side * gw * 0.2, y - t * 3.2,
-                     CX + side * gw * 0.05, y - t * 4.4);
-      cairo_curve_to(cr, CX + side * gw * 0.55, y - t * 3.4, CX + side * gw * 0.9, y - t * 2.0,
-                     CX + side * gw * 0.62, y - t * 0.4);
+      const double x0 = CX + side * (k.HalfWidth + 4);
+      cairo_move_to(cr, x0, y - t * 0.5);
+      cairo_curve_to(cr, x0 + side * gw * 0.15, y - t * 1.8, x0 + side * gw * 0.05, y - t * 2.6,
+                     x0 + side * gw * 0.25, y - t * 3.4);
+      cairo_curve_to(cr, x0 + side * gw * 0.45, y - t * 2.4, x0 + side * gw * 0.6, y - t * 1.4,
+                     x0 + side * gw * 0.5, y - t * 0.4);
       cairo_close_path(cr);
       FillMetal(cr, CX - gw, CX + gw, k.Fitting, k.FittingLight);
       Outline(cr, 1.3);
@@ -319,7 +336,7 @@ void DrawGrip(cairo_t* cr, const Look& k, double top, double bottom) {
 }
 
 void DrawPommel(cairo_t* cr, const Look& k, double top) {
-  const double r = 8 + k.Quality * 0.8;
+  const double r = 10 + k.Quality * 0.8;
   cairo_new_path(cr);
   switch (k.PommelKind) {
     case Ring:
@@ -352,23 +369,25 @@ void DrawPommel(cairo_t* cr, const Look& k, double top) {
 void DrawTassel(cairo_t* cr, const Look& k, double y) {
   Color silk = k.Element ? Mix(ElementColor(k.Element), pal::Cinnabar, 0.3) : pal::Cinnabar;
   if (k.Quality >= 4) silk = Mix(pal::Gold, pal::Cinnabar, 0.35);
+  // A cord from the pommel, a knot, and a silk fringe swinging a little to the right.
+  const double kx = CX + 9, ky = y + 14;
   cairo_move_to(cr, CX, y);
-  cairo_curve_to(cr, CX + 14, y + 4, CX + 26, y - 2, CX + 34, y - 12);
-  SetColor(cr, Darken(silk, 0.2));
-  cairo_set_line_width(cr, 2.4);
+  cairo_curve_to(cr, CX + 1, y + 6, kx - 3, ky - 6, kx, ky);
+  SetColor(cr, Darken(silk, 0.25));
+  cairo_set_line_width(cr, 2.6);
   cairo_stroke(cr);
-  double kx = CX + 34, ky = y - 12;
-  cairo_arc(cr, kx, ky, 4.5, 0, 2 * M_PI);
-  SetColor(cr, pal::Gold);
-  cairo_fill_preserve(cr);
-  Outline(cr, 1.0);
-  for (int i = -3; i <= 3; ++i) {  // the fringe falls from the knot
-    cairo_move_to(cr, kx + i * 1.3, ky + 3);
-    cairo_curve_to(cr, kx + i * 1.8 + 3, ky + 14, kx + i * 2.2 + 5, ky + 26, kx + i * 2.4 + 7, ky + 34);
+  for (int i = -4; i <= 4; ++i) {
+    cairo_move_to(cr, kx + i * 1.2, ky + 4);
+    cairo_curve_to(cr, kx + i * 1.6 + 2, ky + 16, kx + i * 2.0 + 5, ky + 28, kx + i * 2.3 + 9, ky + 40);
   }
   SetColor(cr, silk);
-  cairo_set_line_width(cr, 1.8);
+  cairo_set_line_width(cr, 2.0);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_stroke(cr);
+  cairo_arc(cr, kx, ky, 5, 0, 2 * M_PI);
+  SetColor(cr, pal::Gold);
+  cairo_fill_preserve(cr);
+  Outline(cr, 1.2);
 }
 
 void DrawAura(cairo_t* cr, const Look& k, const BladeShape& s) {
@@ -389,24 +408,25 @@ void DrawAura(cairo_t* cr, const Look& k, const BladeShape& s) {
   }
 }
 
-void DrawSword(const SwordRow& row, const std::string& path) {
-  const Look k = MakeLook(row);
+// `inherited`: the element of an element sword this one is forged from (0 if none), shown more faintly.
+void DrawSword(const SwordRow& row, int inherited, const std::string& path) {
+  const Look k = MakeLook(row, inherited);
   const double pommelH = 22, guardGap = 9 + k.Quality;
   // Stack from the bottom so longer blades still keep a margin for their glow above the tip.
-  const double bottom = H - 18 - (k.Tassel ? 8 : 0);
+  const double bottom = H - 58;  // the same for every sword, so a rack lines up; the tassel hangs below
   const double gripBottom = bottom - pommelH;
   const double gripTop = gripBottom - k.GripLen;
   const double guardY = gripTop - guardGap * 0.3;
   double baseY = guardY - guardGap * 0.2;
   Look kk = k;
-  kk.BladeLen = std::min(k.BladeLen, baseY - 30);
+  kk.BladeLen = std::min(k.BladeLen, baseY - 24);
 
   Surface sword = NewSurface(W, H);
   {
     Context c = NewContext(sword.get());
     cairo_t* cr = c.get();
     BladeShape blade = MakeBlade(kk, baseY + 6);
-    if (kk.Tassel) DrawTassel(cr, kk, gripBottom + pommelH * 0.75);
+    if (kk.Tassel) DrawTassel(cr, kk, gripBottom + pommelH);
     DrawGrip(cr, kk, gripTop, gripBottom);
     DrawPommel(cr, kk, gripBottom - 1);
     DrawBlade(cr, kk, blade);
@@ -426,21 +446,38 @@ void DrawSword(const SwordRow& row, const std::string& path) {
 }  // namespace
 
 int SwordElement(const SwordRow& row) {
-  // Element swords carry the element in their name; the x01..x05 rows of grades 2 and 3 by number too.
+  // A sword forged from rocks of one element is of that element.
+  int rock = 0;
+  for (int m : row.Merge) {
+    if (m < 11 || m > 15 || (rock && rock != m)) { rock = -1; break; }
+    rock = m;
+  }
+  if (rock > 0) return rock - 10;
+  // The element swords of grades 2 and 3 are numbered x01..x05 in element order.
+  if ((row.Quality == 2 || row.Quality == 3) && row.Id / 100 == row.Quality && row.Id % 100 >= 1 && row.Id % 100 <= 5)
+    return row.Id % 100;
+  // Otherwise a sword may carry its element in its name.
   static const char* names[5] = {"金", "木", "水", "火", "土"};
   for (int e = 0; e < 5; ++e)
     if (row.Name.find(names[e]) != std::string::npos) return e + 1;
-  if ((row.Quality == 2 || row.Quality == 3) && row.Id % 100 >= 1 && row.Id % 100 <= 5 && row.Id / 100 == row.Quality)
-    return row.Id % 100;
   return 0;
 }
 
 void AddSwordJobs(const TableRows& rows, std::vector<Job>& jobs) {
-  for (const SwordRow& row : rows.Swords)
-    jobs.push_back({"Image/Sword/" + row.Img + ".png", [row](const std::string& p) { DrawSword(row, p); }});
+  std::map<int, int> elementById;
+  for (const SwordRow& row : rows.Swords) elementById[row.Id] = SwordElement(row);
+  for (const SwordRow& row : rows.Swords) {
+    // The law-rock swords keep a trace of the element sword they were forged from.
+    int inherited = 0;
+    if (row.Quality >= 4 && !elementById[row.Id])
+      for (int m : row.Merge)
+        if (auto it = elementById.find(m); it != elementById.end() && it->second) { inherited = it->second; break; }
+    jobs.push_back({"Image/Sword/" + row.Img + ".png",
+                    [row, inherited](const std::string& p) { DrawSword(row, inherited, p); }});
+  }
   // The forge's empty sword slot shows this picture even when no table row names it.
   SwordRow plain{112, 1, "", "Sword112", {}};
-  jobs.push_back({"Image/Sword/Sword112.png", [plain](const std::string& p) { DrawSword(plain, p); }});
+  jobs.push_back({"Image/Sword/Sword112.png", [plain](const std::string& p) { DrawSword(plain, 0, p); }});
 }
 
 }  // namespace art

@@ -25,6 +25,15 @@ nlohmann::json Load(const std::string& path) {
   }
 }
 
+// A picture name becomes a file name: it must not reach outside its folder.
+std::string PictureName(const nlohmann::json& row, const char* key, bool mayBeEmpty) {
+  std::string name = row.at(key).get<std::string>();
+  if (name.empty() && !mayBeEmpty) throw std::runtime_error(std::string("empty \"") + key + "\"");
+  if (name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos)
+    throw std::runtime_error(std::string("\"") + key + "\" is not a plain picture name: " + name);
+  return name;
+}
+
 // Numbers are truncated toward zero as the game reads them.
 int Int(const nlohmann::json& row, const char* key) { return static_cast<int>(row.at(key).get<double>()); }
 
@@ -45,16 +54,16 @@ void EachRow(const std::string& path, F&& read) {
 TableRows ReadTables(const std::string& dir) {
   TableRows rows;
   EachRow(dir + "/tbitem.json", [&](const nlohmann::json& r) {
-    rows.Items.push_back({Int(r, "id"), r.at("name").get<std::string>(), r.at("iconRes").get<std::string>()});
+    rows.Items.push_back({Int(r, "id"), r.at("name").get<std::string>(), PictureName(r, "iconRes", true)});
   });
   EachRow(dir + "/tbsword.json", [&](const nlohmann::json& r) {
-    SwordRow s{Int(r, "id"), Int(r, "quality"), r.at("swordName").get<std::string>(), r.at("img").get<std::string>(), {}};
+    SwordRow s{Int(r, "id"), Int(r, "quality"), r.at("swordName").get<std::string>(), PictureName(r, "img", false), {}};
     for (const auto& m : r.at("merge")) s.Merge.push_back(static_cast<int>(m.get<double>()));
     rows.Swords.push_back(std::move(s));
   });
   EachRow(dir + "/tbmonster.json", [&](const nlohmann::json& r) {
     rows.Monsters.push_back({Int(r, "id"), Int(r, "monsterLevel"), Int(r, "quality"),
-                             r.at("mosnterName").get<std::string>(), r.at("sprite").get<std::string>()});
+                             r.at("mosnterName").get<std::string>(), PictureName(r, "sprite", false)});
   });
   return rows;
 }
