@@ -41,17 +41,37 @@ struct TextService::OpenFont {
 class TtfMetrics final : public TextMetrics {
  public:
   TtfMetrics(TextService& service, const std::shared_ptr<const FontData>& font) : _Service(service), _Font(font) {}
-  float Width(const std::string& utf8, int size, bool bold) override {
-    // The same characters and words come back in text after text; shaping them again is most of the cost.
+  float Width(const std::string& utf8, int size, bool) override {
+    // The same characters and words come back in text after text; measuring them again is most of the cost.
     std::string key = utf8;
     key += '\x1f';
-    key += std::to_string(reinterpret_cast<uintptr_t>(_Font.get())) + '|' + std::to_string(size) + (bold ? "b" : "");
+    key += std::to_string(reinterpret_cast<uintptr_t>(_Font.get())) + '|' + std::to_string(size);
     if (auto it = _Service._Widths.find(key); it != _Service._Widths.end()) return it->second;
-    TTF_Font* f = _Service.Font(_Font, size, bold, 0);
-    int w = 0, h = 0;
-    if (!f || TTF_SizeUTF8(f, utf8.c_str(), &w, &h) != 0) return 0;
-    _Service._Widths.emplace(std::move(key), static_cast<float>(w));
-    return static_cast<float>(w);
+    // SDL_ttf's synthetic bold keeps the regular advances (its ink just spills past them), so both
+    // are measured with the regular face.
+    TTF_Font* f = _Service.Font(_Font, size, false, 0);
+    if (!f) return 0;
+    const auto chars = ParseRichText(utf8, {}, false);
+    const bool latin = chars.size() > 1 &&
+                       std::none_of(chars.begin(), chars.end(), [](const StyledChar& c) { return text_wrap::IsCjk(c.Code); });
+    float w = 0;
+    if (latin) {
+      // A word is shaped as a whole, with the font's kerning, as it will be drawn.
+      int width = 0, height = 0;
+      if (TTF_SizeUTF8(f, utf8.c_str(), &width, &height) == 0) w = static_cast<float>(width);
+    } else {
+      // Pen advances, not SDL_ttf's box: a box includes ink past the last advance, and boxes summed
+      // piece by piece would open gaps between the characters of a line.
+      uint32_t previous = 0;
+      for (const StyledChar& c : chars) {
+        int minX, maxX, minY, maxY, advance = 0;
+        if (TTF_GlyphMetrics32(f, c.Code, &minX, &maxX, &minY, &maxY, &advance) == 0) w += advance;
+        if (previous) w += TTF_GetFontKerningSizeGlyphs32(f, previous, c.Code);
+        previous = c.Code;
+      }
+    }
+    _Service._Widths.emplace(std::move(key), w);
+    return w;
   }
   float LineHeight(int size) override {
     TTF_Font* f = _Service.Font(_Font, size, false, 0);
@@ -268,8 +288,13 @@ TextImage TextService::Rasterise(const TextLayout& layout, const TextStyle& styl
   const int outline = style.OutlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(style.OutlineWidth * ppu))) : 0;
   const int shadowX = style.Shadow ? static_cast<int>(std::lround(style.ShadowOffset.X * ppu)) : 0;
   const int shadowY = style.Shadow ? -static_cast<int>(std::lround(style.ShadowOffset.Y * ppu)) : 0;
-  // Room around the block for the outline, the shadow and glyphs that overhang their advance.
-  const int pad = outline + std::max(std::abs(shadowX), std::abs(shadowY)) + 2;
+  // Room around the block for the outline, the shadow and ink that overhangs its advance (a tenth of
+  // an em covers bold and italic-like shapes).
+  int largest = 0;
+  for (const TextLine& line : layout.Lines)
+    for (const TextRun& run : line.Runs) largest = std::max(largest, run.Size);
+  const int overhang = static_cast<int>(std::ceil(largest * ppu * 0.1f));
+  const int pad = outline + std::max(std::abs(shadowX), std::abs(shadowY)) + overhang + 1;
   const int width = static_cast<int>(std::ceil(layout.Size.X * ppu)) + 2 * pad;
   const int height = static_cast<int>(std::ceil(layout.Size.Y * ppu)) + 2 * pad;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);

@@ -129,8 +129,8 @@ class TextService {
     std::shared_ptr<const FontData> Font;  // keeps the font's address, part of the key, from being reused
     TextLayout Layout;
   };
-  std::unordered_map<std::string, CachedLayout> _Layouts;
-  std::unordered_map<std::string, float> _Widths;  // measured pieces by font, size, bold and text  // by text and style; emptied when it grows large
+  std::unordered_map<std::string, CachedLayout> _Layouts;  // by text and style; emptied when it grows large
+  std::unordered_map<std::string, float> _Widths;          // measured pieces by font, size and text
   std::map<const FontData*, long> _Faces;  // face chosen in a font collection
   std::map<const FontData*, std::weak_ptr<const FontData>> _Seen;
   std::list<CacheEntry> _Cache;            // most recently used first

@@ -79,10 +79,21 @@ TEST_F(TextServiceTest, CjkWrappingWithColourTags) {
   EXPECT_EQ(Text.Layout("天地玄黄宇宙洪荒", Style, width).Lines.size(), 1u);
 }
 
-TEST_F(TextServiceTest, BoldIsWiderAndSizesChangeLineHeight) {
-  const float regular = Text.Layout("剑修", Style, 0).Size.X;
-  const float bold = Text.Layout("<b>剑修</b>", Style, 0).Size.X;
-  EXPECT_GT(bold, regular);
+TEST_F(TextServiceTest, BoldInksHeavierAndSizesChangeLineHeight) {
+  // Synthetic bold keeps the advances, so a bold word does not push the rest of its line along.
+  const TextLayout bold = Text.Layout("<b>剑修</b>之道", Style, 0);
+  EXPECT_FLOAT_EQ(bold.Lines[0].Runs[1].X, Text.Layout("剑修之道", Style, 0).Lines[0].Runs[0].Width / 2);
+  const auto ink = [](const Texture& t) {
+    int sum = 0;
+    for (int y = 0; y < t.Height(); ++y)
+      for (int x = 0; x < t.Width(); ++x) sum += At(t, x, y).A;
+    return sum;
+  };
+  const TextImage regular = Text.Render("剑修", Style, {200, 60}, 1);
+  const TextImage heavy = Text.Render("<b>剑修</b>", Style, {200, 60}, 1);
+  ASSERT_TRUE(regular.Tex && heavy.Tex);
+  EXPECT_GT(ink(*heavy.Tex), ink(*regular.Tex) * 11 / 10);
+
   const TextLayout mixed = Text.Layout("剑<size=72>修</size>\n剑", Style, 0);
   EXPECT_GT(mixed.Lines[0].Height, 1.8f * mixed.Lines[1].Height);
 }
