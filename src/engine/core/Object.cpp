@@ -318,28 +318,20 @@ void Scene::SnapshotActive(std::vector<Ref<Component>>& out) const {
   for (auto& r : _Roots) Walker::Walk(r.get(), out);
 }
 
-void Scene::RunFixedUpdate() {
+void Scene::RunHook(void (Component::*hook)()) {
   SnapshotActive(_Snapshot);
+  // The snapshot is moved out so a hook that runs a nested frame step cannot clobber it.
   auto list = std::move(_Snapshot);
   for (auto& ref : list) {
     Component* c = ref.Get();
     if (!c || !c->IsActiveAndEnabled()) continue;
     if (!c->_Started) { c->_Started = true; c->Start(); }
-    c->FixedUpdate();
+    if (c->IsActiveAndEnabled()) (c->*hook)();
   }
   _Snapshot = std::move(list);
 }
 
-void Scene::RunUpdate() {
-  SnapshotActive(_Snapshot);
-  auto list = std::move(_Snapshot);
-  for (auto& ref : list) {
-    Component* c = ref.Get();
-    if (!c || !c->IsActiveAndEnabled()) continue;
-    if (!c->_Started) { c->_Started = true; c->Start(); }
-    if (c->IsActiveAndEnabled()) c->Update();
-  }
-  _Snapshot = std::move(list);
-}
+void Scene::RunFixedUpdate() { RunHook(&Component::FixedUpdate); }
+void Scene::RunUpdate() { RunHook(&Component::Update); }
 
 }  // namespace engine

@@ -63,6 +63,7 @@ class Scene {
     for (auto& ch : o->Children()) Collect<T>(ch.get(), out);
   }
   void SnapshotActive(std::vector<Ref<Component>>& out) const;
+  void RunHook(void (Component::*hook)());
   static std::unique_ptr<GameObject> CloneTree(const GameObject& original, RefRemapper& remap);
 
   std::vector<std::unique_ptr<GameObject>> _Roots;

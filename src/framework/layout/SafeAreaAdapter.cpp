@@ -1,0 +1,29 @@
+// The safe-area rule.
+#include "framework/layout/SafeAreaAdapter.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Canvas.h"
+
+void SafeAreaAdapter::Adapt(engine::RectTransform& rectTransform, const engine::Screen& screen, float scaleFactor) {
+  if (screen.Height < screen.Width) return;
+  float inset = static_cast<float>(screen.Height) - screen.SafeArea.H;
+  if (scaleFactor <= 0) scaleFactor = 1;
+  // The band is measured in pixels; the rect lives in canvas units.
+  float drop = 0.5f * inset / scaleFactor;
+  // Lowering only the top edge: the height shrinks by `drop` and the pivot follows its share of it.
+  engine::Vec2 size = rectTransform.SizeDelta();
+  engine::Vec2 pos = rectTransform.AnchoredPosition();
+  float pivotY = rectTransform.Pivot().Y;
+  rectTransform.SetSizeDelta({size.X, size.Y - drop});
+  rectTransform.SetAnchoredPosition({pos.X, pos.Y - drop * pivotY});
+}
+
+void SafeAreaAdapter::Adapt(engine::RectTransform& rectTransform) {
+  float scale = 1;
+  if (engine::GameObject* o = rectTransform.GetGameObject())
+    if (engine::Canvas* canvas = engine::CanvasOf(*o)) scale = canvas->ScaleFactor();
+  Adapt(rectTransform, engine::Runtime::Current().Service<engine::Screen>(), scale);
+}
+
+void SafeAreaAdapter::Start() { Adapt(Transform()); }

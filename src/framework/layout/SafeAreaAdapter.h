@@ -1,0 +1,22 @@
+// Keeps a screen's content out of the display's unsafe band (notch, rounded corners) by lowering the
+// top edge of its rectangle.
+#pragma once
+#include "engine/core/Object.h"
+
+namespace engine {
+struct Screen;
+}
+
+class SafeAreaAdapter : public engine::ComponentOf<SafeAreaAdapter> {
+ public:
+  // On a portrait screen (height ≥ width) moves `rectTransform`'s top edge down by half of (screen
+  // height − safe-area height), in screen pixels turned into the rect's canvas units; its other edges
+  // stay. Landscape screens are left alone (the game is portrait only).
+  static void Adapt(engine::RectTransform& rectTransform);
+  // The same against an explicit screen and canvas scale factor (canvas units per pixel = 1 / scale).
+  static void Adapt(engine::RectTransform& rectTransform, const engine::Screen& screen, float scaleFactor);
+
+ protected:
+  // Adapts its own rectangle once.
+  void Start() override;
+};
