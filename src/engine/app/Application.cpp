@@ -82,7 +82,6 @@ Application::Application(AppOptions options) : _Options(std::move(options)) {
   rt.Service<UiSystem>();
   rt.Service<TweenManager>();
   ApplyWindowSize(_Renderer->OutputWidth(), _Renderer->OutputHeight());
-  log::Info("renderer: " + _Renderer->BackendName());
 }
 
 Application::~Application() {
