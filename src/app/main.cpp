@@ -1,14 +1,20 @@
-// Entry point of 剑修: reads the command line and runs the game in a window or headless, or renders
-// one layout to a PNG for checking how it looks.
+// Entry point of 剑修: reads the command line and runs the game in a window or headless (for a time, or
+// driven by a script), or renders one layout to a PNG for checking how it looks.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <iostream>
 #include <string>
 
 #include "engine/app/Application.h"
 #include "engine/app/Preview.h"
 #include "engine/core/Log.h"
+#include "framework/FrameworkComponents.h"
+#include "game/GameComponents.h"
+#include "game/GameEnter.h"
+#include "game/script/ScriptRunner.h"
+#include "platform/PlatformSetup.h"
 
 namespace {
 
@@ -16,16 +22,27 @@ struct CommandLine {
   engine::AppOptions App;
   std::string PreviewLayout;
   std::string Out;
-  double Seconds = -1;  // headless: how long to run; negative until the game asks to quit
+  std::string Script;
+  std::string DataDir;   // empty: the user's data folder
+  double Seconds = -1;   // headless: how long to run; negative until the game asks to quit
+  PlatformSwitches Platform;
   bool Help = false;
 };
 
 bool ParseSize(const char* text, int& w, int& h) { return std::sscanf(text, "%dx%d", &w, &h) == 2 && w > 0 && h > 0; }
 
 const char* Usage =
-    "usage: jianxiu [--assets DIR] [--size WxH] [--fullscreen]\n"
-    "       jianxiu --headless [--seconds N]\n"
-    "       jianxiu --preview LAYOUT --out FILE.png [--size WxH]\n";
+    "usage: jianxiu [--assets DIR] [--data DIR] [--size WxH] [--fullscreen]\n"
+    "       jianxiu --headless [--seconds N] [--data DIR]\n"
+    "       jianxiu --headless --script FILE [--data DIR] [--size WxH]\n"
+    "       jianxiu --preview LAYOUT --out FILE.png [--size WxH]\n"
+    "  --data DIR     keep the player's store in DIR instead of the user's data folder\n"
+    "  --script FILE  run FILE's commands, one JSON object per line:\n"
+    "                 {\"advance\": S} {\"click\": \"Panel/Name[k]\"} {\"drag\": [\"Panel/A\", \"Panel/B\"]}\n"
+    "                 {\"type\": [\"Panel/Name\", \"text\"]} {\"screenshot\": \"F.png\"} {\"state\": \"F.json\"}\n"
+    "                 {\"call\": [\"SecondPanel.ShowNoEnoughJade\"]}\n"
+    "  F11 switches full screen in a window.\n"
+    "  the stand-ins of the ad network and the login platform can be told to fail:\n";
 
 bool Parse(int argc, char** argv, CommandLine& cl) {
   for (int i = 1; i < argc; ++i) {
@@ -35,16 +52,25 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
     else if (a == "--fullscreen") cl.App.Fullscreen = true;
     else if (a == "--help" || a == "-h") cl.Help = true;
     else if (a == "--assets") { const char* v = next(); if (!v) return false; cl.App.AssetRoot = v; }
+    else if (a == "--data") { const char* v = next(); if (!v) return false; cl.DataDir = v; }
     else if (a == "--size") { const char* v = next(); if (!v || !ParseSize(v, cl.App.Width, cl.App.Height)) return false; }
     else if (a == "--preview") { const char* v = next(); if (!v) return false; cl.PreviewLayout = v; }
     else if (a == "--out") { const char* v = next(); if (!v) return false; cl.Out = v; }
+    else if (a == "--script") { const char* v = next(); if (!v) return false; cl.Script = v; }
     else if (a == "--seconds") { const char* v = next(); if (!v) return false; cl.Seconds = std::atof(v); }
-    else return false;
+    else {
+      std::string error;
+      SwitchResult platform = ParsePlatformSwitch(a, cl.Platform, error);
+      if (platform == SwitchResult::Invalid) std::fprintf(stderr, "jianxiu: %s\n", error.c_str());
+      if (platform != SwitchResult::Applied) return false;
+    }
   }
   if (!cl.PreviewLayout.empty()) {
     if (cl.Out.empty()) return false;
     cl.App.Headless = true;
   }
+  // A script drives the virtual clock: it only runs headless.
+  if (!cl.Script.empty()) cl.App.Headless = true;
   return true;
 }
 
@@ -54,18 +80,32 @@ int main(int argc, char** argv) {
   CommandLine cl;
   if (!Parse(argc, argv, cl) || cl.Help) {
     std::fputs(Usage, cl.Help ? stdout : stderr);
+    std::fputs(PlatformSwitchUsage, cl.Help ? stdout : stderr);
     return cl.Help ? 0 : 2;
   }
   cl.App.AssetRoot = engine::FindAssetRoot(cl.App.AssetRoot, JX_DEFAULT_ASSET_DIR);
   try {
     engine::Application app(cl.App);
-    if (!cl.PreviewLayout.empty()) return engine::RenderPreview(app, cl.PreviewLayout, cl.Out) ? 0 : 1;
-    engine::ShowShowcase(app);
-    if (cl.App.Headless && cl.Seconds >= 0) {
-      app.Advance(cl.Seconds);
-      return 0;
+    if (!cl.PreviewLayout.empty()) {
+      RegisterFrameworkComponents(app.Registry());
+      RegisterGameComponents(app.Registry());
+      RegisterPlatformComponents(app.Registry());
+      return engine::RenderPreview(app, cl.PreviewLayout, cl.Out) ? 0 : 1;
     }
-    return app.Run();
+    GameEnter::Launch(app, GameEnter::StorePath(cl.DataDir));
+    RegisterPlatformComponents(app.Registry());
+    SetUpPlatformServices(app.Assets(), cl.Platform);
+    int rc = 0;
+    if (!cl.Script.empty()) {
+      ScriptRunner runner(app);
+      rc = runner.RunFile(cl.Script, std::cerr);
+    } else if (cl.App.Headless && cl.Seconds >= 0) {
+      app.Advance(cl.Seconds);
+    } else {
+      rc = app.Run();
+    }
+    GameEnter::Shutdown();
+    return rc;
   } catch (const std::exception& e) {
     engine::log::Error(e.what());
     std::fprintf(stderr, "jianxiu: %s\n", e.what());

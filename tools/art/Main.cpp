@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
     art::AddSceneryJobs(all);
     art::AddCardJobs(all);
     art::AddWidgetJobs(all);
+    art::AddMenuJobs(all);
     std::set<std::string> seen;
     for (auto& j : all) {
       if (!Selected(j.Path, opt["only"])) continue;

@@ -21,7 +21,12 @@ void Component::SetEnabled(bool enabled) {
   _Enabled = enabled;
   if (!_GameObject || !_GameObject->ActiveInHierarchy()) return;
   if (enabled && !_EnableCalled) {
-    if (!_Awoken) { _Awoken = true; Awake(); }
+    if (!_Awoken) {
+      Ref<Component> self(this);
+      _Awoken = true;
+      Awake();
+      if (!self || _EnableCalled || !IsActiveAndEnabled()) return;  // Awake destroyed, enabled or hid it
+    }
     _EnableCalled = true;
     OnEnable();
   } else if (!enabled && _EnableCalled) {
@@ -51,21 +56,37 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::PropagateActivation(bool nowActive) {
-  // Hooks may add components or change activity; re-check before each call.
-  for (size_t i = 0; i < _Components.size(); ++i) {
-    Component* c = _Components[i].get();
+  // Hooks may add or remove components and children, change activity, or destroy this object or an
+  // ancestor outright: walk handles taken up front and re-check everything after each call. What a
+  // hook adds runs its own hooks as it is added.
+  Ref<GameObject> self(this);
+  std::vector<Ref<Component>> components;
+  for (auto& c : _Components) components.emplace_back(c.get());
+  for (auto& ref : components) {
+    Component* c = ref.Get();
+    if (!self) return;
+    if (!c || c->_GameObject != this) continue;
     if (ActiveInHierarchy() != nowActive) return;
     if (nowActive) {
-      if (!c->_Awoken) { c->_Awoken = true; c->Awake(); }
+      if (!c->_Awoken) {
+        c->_Awoken = true;
+        c->Awake();
+        if (!self) return;
+        if (!ref) continue;
+      }
       if (c->_Enabled && !c->_EnableCalled && ActiveInHierarchy()) { c->_EnableCalled = true; c->OnEnable(); }
     } else if (c->_EnableCalled) {
       c->_EnableCalled = false;
       c->OnDisable();
     }
   }
-  for (size_t i = 0; i < _Children.size(); ++i) {
-    GameObject* ch = _Children[i].get();
-    if (ch->_ActiveSelf) ch->PropagateActivation(nowActive);
+  if (!self) return;
+  std::vector<Ref<GameObject>> children;
+  for (auto& ch : _Children) children.emplace_back(ch.get());
+  for (auto& ref : children) {
+    GameObject* ch = ref.Get();
+    if (!self) return;
+    if (ch && ch->_Parent == this && ch->_ActiveSelf) ch->PropagateActivation(nowActive);
   }
 }
 
@@ -74,9 +95,12 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   c->_GameObject = this;
   _Components.push_back(std::move(component));
   if (ActiveInHierarchy()) {
+    Ref<Component> ref(c);
     c->_Awoken = true;
     c->Awake();
+    if (!ref) return nullptr;  // Awake destroyed it (or its object)
     if (c->_Enabled && !c->_EnableCalled && ActiveInHierarchy()) { c->_EnableCalled = true; c->OnEnable(); }
+    if (!ref) return nullptr;
   }
   return c;
 }
@@ -106,6 +130,11 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   for (GameObject* p = parent; p; p = p->_Parent)
     if (p == this) { log::Error("SetParent: an object cannot become its own descendant: " + Path()); return; }
   Scene* scene = parent ? parent->_Scene : _Scene;
+  // Outside a scene there is no root list to join; letting go of the object would free it under its caller.
+  if (!parent && !scene) {
+    log::Error("SetParent: an object outside the scene cannot become a root: " + Path());
+    return;
+  }
   Mat3 oldWorld = _Transform.WorldMatrix();
   bool wasActive = ActiveInHierarchy();
   std::unique_ptr<GameObject> self = DetachFromParent();
@@ -180,10 +209,30 @@ std::string GameObject::Path() const {
 }
 
 void GameObject::RunDestroyHooks() {
-  for (auto& ch : _Children) ch->RunDestroyHooks();
-  for (auto& c : _Components) {
-    if (c->_EnableCalled) { c->_EnableCalled = false; c->OnDisable(); }
-    if (!c->_DestroyCalled) { c->_DestroyCalled = true; c->OnDestroy(); }
+  // Hooks may move, add or destroy children and components, or destroy this object itself: each
+  // round picks the next child not yet walked (children first), else the next component not yet
+  // finished, until none is left or the object is gone.
+  _DestroyWalked = true;
+  Ref<GameObject> self(this);
+  for (;;) {
+    auto child = std::find_if(_Children.begin(), _Children.end(), [](auto& ch) { return !ch->_DestroyWalked; });
+    if (child != _Children.end()) {
+      (*child)->RunDestroyHooks();
+      if (!self) return;
+      continue;
+    }
+    auto comp = std::find_if(_Components.begin(), _Components.end(),
+                             [](auto& c) { return c->_EnableCalled || !c->_DestroyCalled; });
+    if (comp == _Components.end()) return;
+    Component* c = comp->get();
+    if (c->_EnableCalled) {
+      c->_EnableCalled = false;
+      c->OnDisable();
+    } else {
+      c->_DestroyCalled = true;
+      c->OnDestroy();
+    }
+    if (!self) return;
   }
 }
 
@@ -226,6 +275,7 @@ std::unique_ptr<GameObject> Scene::CloneTree(const GameObject& o, RefRemapper& r
     childCopy->_Parent = copy.get();
     copy->_Children.push_back(std::move(childCopy));
   }
+  RectTransform::Touch();  // the new parent links change every copied matrix
   return copy;
 }
 
@@ -257,17 +307,23 @@ void Scene::Destroy(Component* component) {
 
 void Scene::DestroyImmediate(GameObject* object) {
   if (!object) return;
+  Ref<GameObject> ref(object);
   object->_Destroying = true;
   object->RunDestroyHooks();
+  if (!ref) return;  // a destroy hook destroyed it already
   std::unique_ptr<GameObject> owned = object->DetachFromParent();
   if (!owned) log::Error("DestroyImmediate: a detached root is owned by its creator: " + object->Name);
 }
 
 void Scene::DestroyImmediate(Component* component) {
   if (!component) return;
-  GameObject* o = component->_GameObject;
+  // Its hooks may destroy the component or its object on their own; then there is nothing left to do.
+  Ref<Component> ref(component);
   if (component->_EnableCalled) { component->_EnableCalled = false; component->OnDisable(); }
+  if (!ref) return;
   if (!component->_DestroyCalled) { component->_DestroyCalled = true; component->OnDestroy(); }
+  if (!ref) return;
+  GameObject* o = component->_GameObject;
   if (!o) return;
   auto& list = o->_Components;
   auto it = std::find_if(list.begin(), list.end(), [component](auto& p) { return p.get() == component; });
@@ -325,7 +381,11 @@ void Scene::RunHook(void (Component::*hook)()) {
   for (auto& ref : list) {
     Component* c = ref.Get();
     if (!c || !c->IsActiveAndEnabled()) continue;
-    if (!c->_Started) { c->_Started = true; c->Start(); }
+    if (!c->_Started) {
+      c->_Started = true;
+      c->Start();
+      if (!ref) continue;  // Start destroyed it
+    }
     if (c->IsActiveAndEnabled()) (c->*hook)();
   }
   _Snapshot = std::move(list);

@@ -179,6 +179,7 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<Component>> _Components;
   bool _ActiveSelf = true;
   bool _Destroying = false;
+  bool _DestroyWalked = false;  // its destroy hooks have been started (guards re-entry and re-walks)
 };
 
 using ObjectRef = Ref<GameObject>;

@@ -19,7 +19,17 @@ Runtime::~Runtime() {
   while (!_Services.empty()) _Services.pop_back();
   _Scheduler.Clear();
   _Hooks.clear();
-  g_Current = _Previous;
+  // Runtimes normally end in reverse order of creation; one that ends out of turn is unlinked from the
+  // chain so that no runtime is left pointing at it.
+  if (g_Current == this) {
+    g_Current = _Previous;
+    return;
+  }
+  for (Runtime* r = g_Current; r; r = r->_Previous)
+    if (r->_Previous == this) {
+      r->_Previous = _Previous;
+      break;
+    }
 }
 
 Runtime& Runtime::Current() {

@@ -17,7 +17,8 @@ enum class Phase { FixedTick, Input, Tweens, Layout, Render };
 
 class Runtime {
  public:
-  // Becomes the current runtime until destroyed (the previous one is current again afterwards).
+  // Becomes the current runtime until destroyed (the previous one is current again afterwards; one
+  // destroyed out of order just leaves the chain).
   Runtime();
   ~Runtime();
   Runtime(const Runtime&) = delete;

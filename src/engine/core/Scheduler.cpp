@@ -67,6 +67,7 @@ TimerId Scheduler::Repeat(double interval, std::function<void()> fn, const Objec
                           int count, bool realTime) {
   double now = realTime ? _Clock.RealTime() : _Clock.GameTime();
   Timer t{_NextId++, now + (firstDelay < 0 ? interval : firstDelay), interval, count, realTime, owner != nullptr};
+  t.Cancelled = count == 0;  // nothing to fire
   if (owner) t.Owner = owner->LifeToken();
   t.Fn = std::move(fn);
   _Timers.push_back(std::move(t));
@@ -96,17 +97,18 @@ RoutineId Scheduler::Start(Routine routine, const Object* owner) {
 }
 
 void Scheduler::Resume(Running& r) {
-  RoutineId saved = _Current;
-  _Current = r.Id;
+  // While it runs the routine may start others, which may stop it: its frame and entry must stay until
+  // it suspends again. Resumes nest, so this is a flag per routine rather than one current id.
+  r.Resuming = true;
   r.Handle.promise().Wait = {};
   r.Handle.resume();
-  _Current = saved;
+  r.Resuming = false;
 }
 
 void Scheduler::Stop(RoutineId id) {
   for (auto& r : _Routines)
     if (r->Id == id) r->Stopped = true;
-  if (_Current != id) Reap();
+  Reap();
 }
 
 bool Scheduler::IsRunning(RoutineId id) const {
@@ -116,10 +118,10 @@ bool Scheduler::IsRunning(RoutineId id) const {
 }
 
 void Scheduler::Clear() {
-  for (auto& r : _Routines)
-    if (r->Handle) r->Handle.destroy();
-  _Routines.clear();
+  // Routines inside their own step (Clear called from one) go once they suspend; the rest go now.
+  for (auto& r : _Routines) r->Stopped = true;
   _Timers.clear();
+  Reap();
 }
 
 bool Scheduler::Due(const WaitState& w, bool fixedStep) const {
@@ -135,20 +137,25 @@ bool Scheduler::Due(const WaitState& w, bool fixedStep) const {
 }
 
 void Scheduler::Reap() {
-  std::erase_if(_Routines, [this](const std::unique_ptr<Running>& r) {
-    bool dead = r->Stopped || r->Handle.done() || (r->HasOwner && r->Owner.expired());
-    if (dead && r->Id != _Current) {
-      r->Handle.destroy();
-      return true;
-    }
-    return false;
-  });
+  std::vector<std::unique_ptr<Running>> dead;
+  for (auto& r : _Routines)
+    if (!r->Resuming && (r->Stopped || r->Handle.done() || (r->HasOwner && r->Owner.expired())))
+      dead.push_back(std::move(r));
+  if (dead.empty()) return;
+  std::erase(_Routines, nullptr);
+  // Only now, with the list consistent: destroying a frame runs its locals' destructors, which may
+  // start or stop routines themselves.
+  for (auto& r : dead) r->Handle.destroy();
 }
 
 void Scheduler::Tick() {
-  // Timers: take the due ones in order of their due time; a callback may add or cancel timers.
+  // Timers present at the start of the step and due now fire once; a callback may add or cancel
+  // timers (its own included). Those it adds wait for the next step, so a callback re-arming itself
+  // for "now" fires once a frame instead of looping within this one.
+  const TimerId firstNew = _NextId;
   for (size_t i = 0; i < _Timers.size(); ++i) {
     Timer& t = _Timers[i];
+    if (t.Id >= firstNew) continue;
     if (t.Cancelled || (t.HasOwner && t.Owner.expired())) { t.Cancelled = true; continue; }
     double now = t.RealTime ? _Clock.RealTime() : _Clock.GameTime();
     if (now + Eps < t.Next) continue;
@@ -156,9 +163,7 @@ void Scheduler::Tick() {
     auto fn = t.Fn;
     t.Next += t.Interval;
     if (t.Remaining > 0 && --t.Remaining == 0) t.Cancelled = true;
-    TimerId id = t.Id;
     fn();
-    (void)id;
   }
   std::erase_if(_Timers, [](const Timer& t) { return t.Cancelled; });
 

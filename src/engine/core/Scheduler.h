@@ -56,6 +56,7 @@ class Scheduler {
     RoutineId Id;
     Routine::Handle Handle;
     bool HasOwner, Stopped = false;
+    bool Resuming = false;  // inside its own step: its frame must not be destroyed yet
     std::weak_ptr<const void> Owner;
   };
   bool Due(const WaitState& w, bool fixedStep) const;
@@ -66,7 +67,6 @@ class Scheduler {
   std::vector<Timer> _Timers;
   std::vector<std::unique_ptr<Running>> _Routines;
   uint64_t _NextId = 1;
-  RoutineId _Current = 0;
 };
 
 }  // namespace engine

@@ -115,9 +115,10 @@ void EventSystem::Down(Vec2 p) {
   _Pressed = true;
   _PressFrame = _Runtime.GetClock().FrameCount();
 
-  // Pressing anywhere but on the focused field ends its edit.
+  // Pressing anywhere but on the focused field ends its edit. Ending it runs game code, which may
+  // destroy what was pressed: from here on the press is read through its handle.
   if (InputField* f = _Focus.Get(); f && f->GetGameObject() != press) SetFocus(nullptr);
-  if (handlesDown) Send<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(_Data); });
+  if (handlesDown) Send<IPointerDownHandler>(_PressObj.Get(), [&](IPointerDownHandler& h) { h.OnPointerDown(_Data); });
   Send<IInitializePotentialDragHandler>(_DragObj.Get(),
                                         [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(_Data); });
 }
@@ -156,8 +157,9 @@ void EventSystem::Up(Vec2 p) {
   _Data.Delta = p - _Data.Position;
   _Data.Position = p;
   auto hits = RaycastAll(p);
-  GameObject* front = hits.empty() ? nullptr : hits.front().Object;
-  _Data.CurrentObject = front;
+  // Held by handle: the release handlers may destroy the object under the pointer.
+  Ref<GameObject> front(hits.empty() ? nullptr : hits.front().Object);
+  _Data.CurrentObject = front.Get();
   GameObject* press = _PressObj.Get();
   _Data.PointerPress = press;
   _Data.PointerDrag = _DragObj.Get();
@@ -167,7 +169,7 @@ void EventSystem::Up(Vec2 p) {
   // The click goes to the pressed object only when it is also what handles a click where the pointer
   // was released; a press lost to a drag left no pressed object.
   press = _PressObj.Get();
-  if (press && HandlerInParents<IPointerClickHandler>(front) == press)
+  if (press && HandlerInParents<IPointerClickHandler>(front.Get()) == press)
     Send<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(_Data); });
   if (_Data.Dragging)
     Send<IEndDragHandler>(_DragObj.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(_Data); });
@@ -183,8 +185,9 @@ void EventSystem::SetFocus(InputField* field) {
   if (_Focus.Get() == field) return;
   InputField* old = _Focus.Get();
   _Focus = field;
+  // The old field's end of edit runs game code, which may destroy the new field: ask its handle after.
   if (old) old->FocusLost();
-  if (field) field->ShowText();
+  if (InputField* now = _Focus.Get(); now && now == field) now->ShowText();
   SetTextInput(_Focus.Get() != nullptr);
 }
 

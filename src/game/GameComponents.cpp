@@ -1,0 +1,21 @@
+// The game's component names.
+#include "game/GameComponents.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "game/GameEnter.h"
+#include "game/panels/AutoTipPanel.h"
+#include "game/panels/FakerClosePanel.h"
+#include "game/panels/MenuPanel.h"
+#include "game/panels/SecondPanel.h"
+#include "game/panels/SettingsPanel.h"
+#include "game/panels/SplashPanel.h"
+
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+  registry.Register<GameEnter>("GameEnter");
+  registry.Register<SplashPanel>("SplashPanel");
+  registry.Register<MenuPanel>("MenuPanel");
+  registry.Register<SettingsPanel>("SettingsPanel");
+  registry.Register<FakerClosePanel>("FakerClosePanel");
+  registry.Register<SecondPanel>("SecondPanel");
+  registry.Register<AutoTipPanel>("AutoTipPanel");
+}

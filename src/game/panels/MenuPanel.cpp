@@ -1,0 +1,68 @@
+// The title menu's buttons.
+#include "game/panels/MenuPanel.h"
+
+#include <exception>
+#include <string>
+
+#include "framework/Log.h"
+#include "framework/controls/XButton.h"
+#include "framework/ui/UIManager.h"
+#include "game/data/Data.h"
+#include "game/manager/Client.h"
+#include "game/panels/SettingsPanel.h"
+
+namespace {
+
+// A screen the menu leads to that is not part of the game yet: logged, and nothing opens.
+bool Missing(const std::function<bool()>& opener, const char* screen) {
+  if (opener) return false;
+  Log::Error(std::string(screen) + "未加入游戏，无法打开");
+  return true;
+}
+
+}  // namespace
+
+void MenuPanel::OnInit() {
+  BasePanel::OnInit();
+  _NewGameBtn = GetFObject<XButton>("F_NewGameBtn");
+  _ContinueBtn = GetFObject<XButton>("F_ContinueBtn");
+  _SettingBtn = GetFObject<XButton>("F_SettingBtn");
+  _SwordBtn = GetFObject<XButton>("F_SwordBtn");
+  if (_NewGameBtn) _NewGameBtn->ClickEvent = [this] { OnNewGameBtnClick(); };
+  if (_ContinueBtn) _ContinueBtn->ClickEvent = [this] { OnContinueBtnClick(); };
+  if (_SettingBtn) _SettingBtn->ClickEvent = [this] { OnSetttingBtnClick(); };
+  if (_SwordBtn) _SwordBtn->ClickEvent = [this] { OnSwordBtnClick(); };
+  ShowMenu(true);
+}
+
+void MenuPanel::ShowMenu(bool isShow) {
+  if (engine::GameObject* content = GetFObject("F_ButtonContent")) content->SetActive(isShow);
+  bool gameStart = Data::PlayerData && Data::PlayerData->GameStart;
+  if (_ContinueBtn) _ContinueBtn->GetGameObject()->SetActive(gameStart);
+}
+
+void MenuPanel::OnNewGameBtnClick() {
+  if (Missing(ShowChooseAttributePanel, "ChooseAttributePanel")) return;
+  std::function<bool()> open = ShowChooseAttributePanel;
+  CloseSelf();
+  open();
+}
+
+void MenuPanel::OnContinueBtnClick() {
+  if (Missing(ShowMainPanel, "MainPanel")) return;
+  std::function<bool()> open = ShowMainPanel;
+  CloseSelf();
+  if (!open()) return;
+  try {
+    Client::Instance().EnterGame();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("继续游戏失败: ") + e.what());
+  }
+}
+
+void MenuPanel::OnSetttingBtnClick() { UIManager::Instance().Show<SettingsPanel>(); }
+
+void MenuPanel::OnSwordBtnClick() {
+  if (Missing(ShowSwordPanel, "SwordPanel")) return;
+  ShowSwordPanel();
+}

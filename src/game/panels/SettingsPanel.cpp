@@ -1,0 +1,40 @@
+// The settings dialog: the switches show and write the three stored settings.
+#include "game/panels/SettingsPanel.h"
+
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Toggle.h"
+#include "framework/audio/Audio.h"
+#include "framework/audio/SoundDef.h"
+#include "framework/controls/XButton.h"
+#include "game/data/Data.h"
+
+namespace {
+
+// A switch shows "on" for a setting stored as muted or switched off = false.
+void Bind(engine::Toggle* toggle, bool storedOff, void (*store)(bool off)) {
+  if (!toggle) return;
+  toggle->SetIsOnWithoutNotify(!storedOff);
+  toggle->OnValueChanged.AddListener([store](bool on) {
+    store(!on);
+    // After the sound switch, so switching sounds on is heard and switching them off is not.
+    if (Audio* audio = Audio::Instance()) audio->PlaySound(SoundDef::ClickSound);
+  });
+}
+
+}  // namespace
+
+void SettingsPanel::OnInit() {
+  BasePanel::OnInit();
+  if (engine::GameObject* frame = GetFObject("F_Frame")) {
+    engine::RectTransform& rt = frame->Transform();
+    rt.SetLocalScale({0, 0});
+    engine::Tweens().Scale(rt, 1.0f, OpenDuration).SetEase(engine::Ease::InOutExpo);
+  }
+  _MusicToggle = GetFObject<engine::Toggle>("F_MusicToggle");
+  _SoundToggle = GetFObject<engine::Toggle>("F_SoundToggle");
+  _ShakeToggle = GetFObject<engine::Toggle>("F_ShakeToggle");
+  Bind(_MusicToggle, Data::BMusicMute(), &Data::SetBMusicMute);
+  Bind(_SoundToggle, Data::BSoundMute(), &Data::SetBSoundMute);
+  Bind(_ShakeToggle, Data::BShake(), &Data::SetBShake);
+  if (auto* close = GetFObject<XButton>("F_CloseBtn")) close->ClickEvent = [this] { CloseSelf(); };
+}

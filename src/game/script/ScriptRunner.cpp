@@ -1,0 +1,455 @@
+// The script runner's commands.
+//
+// [SECTION] Finding things: open screens, addressed objects, centres
+// [SECTION] Commands: click, drag, type, call
+// [SECTION] State
+// [SECTION] Running lines and files
+#include "game/script/ScriptRunner.h"
+
+#include <filesystem>
+#include <fstream>
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <typeinfo>
+
+#include "engine/app/Application.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "framework/save/SaveHelper.h"
+#include "framework/ui/BasePanel.h"
+#include "framework/ui/TypeName.h"
+#include "framework/ui/UIManager.h"
+#include "game/data/Data.h"
+#include "game/panels/AutoTipPanel.h"
+#include "game/panels/FakerClosePanel.h"
+#include "game/panels/SecondPanel.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr UIManager::UILayer Layers[] = {UIManager::UILayer::Low, UIManager::UILayer::Normal,
+                                         UIManager::UILayer::High};
+const char* LayerName(UIManager::UILayer layer) {
+  switch (layer) {
+    case UIManager::UILayer::Low: return "Low";
+    case UIManager::UILayer::High: return "High";
+    default: return "Normal";
+  }
+}
+
+std::string PanelClass(const BasePanel& panel) { return BareName(DemangledName(typeid(panel))); }
+
+bool IsSelfOrAncestor(const engine::GameObject* ancestor, const engine::GameObject* object) {
+  for (const engine::GameObject* o = object; o; o = o->Parent())
+    if (o == ancestor) return true;
+  return false;
+}
+
+// Depth first in hierarchy order, the root included.
+template <class F>
+void Walk(engine::GameObject* object, F&& visit) {
+  visit(object);
+  for (const auto& child : object->Children()) Walk(child.get(), visit);
+}
+
+// "Name" or "Name[k]": the name and the index (0 when none is given); false for a malformed index.
+bool SplitIndex(const std::string& text, std::string& name, int& index) {
+  index = 0;
+  name = text;
+  if (text.empty() || text.back() != ']') return true;
+  size_t open = text.rfind('[');
+  if (open == std::string::npos) return false;
+  std::string digits = text.substr(open + 1, text.size() - open - 2);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+  name = text.substr(0, open);
+  index = std::stoi(digits);
+  return true;
+}
+
+// The object's path inside `root`: names joined by "/", with "[k]" after a name that k earlier
+// siblings share.
+std::string PathInside(const engine::GameObject* root, const engine::GameObject* object) {
+  std::vector<std::string> parts;
+  for (const engine::GameObject* o = object; o && o != root; o = o->Parent()) {
+    std::string part = o->Name;
+    if (const engine::GameObject* parent = o->Parent()) {
+      int same = 0;
+      for (const auto& sibling : parent->Children()) {
+        if (sibling.get() == o) break;
+        same += sibling->Name == o->Name;
+      }
+      if (same > 0) part += "[" + std::to_string(same) + "]";
+    }
+    parts.push_back(part);
+  }
+  if (parts.empty()) return ".";
+  std::string out;
+  for (auto it = parts.rbegin(); it != parts.rend(); ++it) out += (out.empty() ? "" : "/") + *it;
+  return out;
+}
+
+std::string Describe(const engine::GameObject* object) { return object ? object->Path() : "(nothing)"; }
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(engine::Application& app) : _App(app) { AddGameEntries(); }
+
+// ------------------------------------------------------------------------------------- [SECTION] Finding
+
+BasePanel* ScriptRunner::FindPanel(const std::string& className) {
+  UIManager& ui = UIManager::Instance();
+  for (UIManager::UILayer layer : Layers) {
+    UIManager::UIGroup* group = ui.GetGroup(layer);
+    if (!group || group->Layer != layer) continue;
+    for (const auto& ref : group->panelList)
+      if (BasePanel* panel = ref.Get(); panel && PanelClass(*panel) == className) return panel;
+  }
+  return nullptr;
+}
+
+engine::GameObject* ScriptRunner::Resolve(const std::string& address, std::string& error) {
+  size_t slash = address.find('/');
+  if (slash == std::string::npos || slash == 0 || slash + 1 == address.size()) {
+    error = "\"" + address + "\" is not of the form Panel/Name or Panel/Name[k]";
+    return nullptr;
+  }
+  std::string panelName = address.substr(0, slash);
+  std::string name;
+  int index = 0;
+  if (!SplitIndex(address.substr(slash + 1), name, index)) {
+    error = "\"" + address + "\" has a malformed index";
+    return nullptr;
+  }
+  BasePanel* panel = FindPanel(panelName);
+  if (!panel) {
+    error = panelName + " is not open";
+    return nullptr;
+  }
+  int active = 0, hidden = 0;
+  engine::GameObject* found = nullptr;
+  Walk(panel->GetGameObject(), [&](engine::GameObject* o) {
+    if (o->Name != name || found) return;
+    if (!o->ActiveInHierarchy()) {
+      ++hidden;
+      return;
+    }
+    if (active++ == index) found = o;
+  });
+  if (found) return found;
+  if (active == 0 && hidden > 0) error = address + " is hidden";
+  else if (active == 0) error = "no object named " + name + " in " + panelName;
+  else error = address + ": only " + std::to_string(active) + " active object(s) named " + name + " in " + panelName;
+  return nullptr;
+}
+
+engine::Vec2 ScriptRunner::CenterOf(const engine::GameObject& object) {
+  const engine::RectTransform& rt = object.Transform();
+  return rt.LocalToWorld(rt.LocalRect().Center());
+}
+
+bool ScriptRunner::Reachable(const engine::GameObject& object, const std::string& address, engine::Vec2& world,
+                             std::string& error) {
+  engine::Runtime& rt = _App.GetRuntime();
+  engine::UiSystem& ui = rt.Service<engine::UiSystem>();
+  ui.UpdateLayout();
+  world = CenterOf(object);
+  engine::Vec2 screen = ui.MainCamera().WorldToScreen(world);
+  const engine::Screen& display = rt.Service<engine::Screen>();
+  if (screen.X < 0 || screen.Y < 0 || screen.X > static_cast<float>(display.Width) ||
+      screen.Y > static_cast<float>(display.Height)) {
+    error = address + " lies off screen";
+    return false;
+  }
+  std::vector<engine::RaycastResult> hits = rt.Service<engine::EventSystem>().RaycastAll(screen);
+  if (hits.empty()) {
+    error = "nothing at the centre of " + address + " takes the pointer";
+    return false;
+  }
+  const engine::GameObject* front = hits.front().Object;
+  if (!IsSelfOrAncestor(&object, front) && !IsSelfOrAncestor(front, &object)) {
+    error = address + " is covered by " + Describe(front);
+    return false;
+  }
+  return true;
+}
+
+// ------------------------------------------------------------------------------------ [SECTION] Commands
+
+void ScriptRunner::Frame() { _App.Advance(_App.Options().FrameStep); }
+
+bool ScriptRunner::Click(const std::string& address, std::string& error) {
+  engine::GameObject* object = Resolve(address, error);
+  engine::Vec2 world;
+  if (!object || !Reachable(*object, address, world, error)) return false;
+  engine::Runtime& rt = _App.GetRuntime();
+  engine::Vec2 screen = rt.Service<engine::UiSystem>().MainCamera().WorldToScreen(world);
+  if (!rt.Service<engine::EventSystem>().PressTarget(screen)) {
+    error = address + " does not react to a press";
+    return false;
+  }
+  _App.PointerDown(world);
+  Frame();
+  _App.PointerUp(world);
+  Frame();
+  return true;
+}
+
+bool ScriptRunner::Drag(const std::string& from, const std::string& to, std::string& error) {
+  engine::GameObject* start = Resolve(from, error);
+  engine::Vec2 a;
+  if (!start || !Reachable(*start, from, a, error)) return false;
+  engine::GameObject* end = Resolve(to, error);
+  if (!end) return false;
+  engine::Vec2 b = CenterOf(*end);
+  _App.PointerDown(a);
+  Frame();
+  for (int i = 1; i <= DragSteps; ++i) {
+    float t = static_cast<float>(i) / DragSteps;
+    _App.PointerMove({a.X + (b.X - a.X) * t, a.Y + (b.Y - a.Y) * t});
+    Frame();
+  }
+  _App.PointerUp(b);
+  Frame();
+  return true;
+}
+
+bool ScriptRunner::Type(const std::string& address, const std::string& text, std::string& error) {
+  engine::GameObject* object = Resolve(address, error);
+  if (!object) return false;
+  auto* field = object->GetComponent<engine::InputField>();
+  if (!field) {
+    error = address + " is not a text input";
+    return false;
+  }
+  // As a player does it: tap the field, wipe what is there, type, confirm.
+  if (!Click(address, error)) return false;
+  if (!field->IsFocused()) {
+    error = address + " does not take typing";
+    return false;
+  }
+  engine::EventSystem& events = _App.GetRuntime().Service<engine::EventSystem>();
+  for (size_t i = 0, n = field->GetText().size(); i < n; ++i) events.PushKey(engine::EditKey::Backspace);
+  events.PushText(text);
+  events.PushKey(engine::EditKey::Return);
+  Frame();
+  return true;
+}
+
+void ScriptRunner::AddEntry(const std::string& name, Entry entry) { _Entries[name] = std::move(entry); }
+
+std::vector<std::string> ScriptRunner::EntryNames() const {
+  std::vector<std::string> out;
+  for (const auto& [name, entry] : _Entries) out.push_back(name);
+  return out;
+}
+
+void ScriptRunner::AddGameEntries() {
+  auto none = [](void (*fn)()) {
+    return [fn](const json&) {
+      fn();
+      return std::string();
+    };
+  };
+  AddEntry("SecondPanel.ShowNoEnoughJade", none(&SecondPanel::ShowNoEnoughJade));
+  AddEntry("SecondPanel.ShowNoEnoughLife", none(&SecondPanel::ShowNoEnoughLife));
+  AddEntry("FakerClosePanel.Open", none(&FakerClosePanel::Open));
+  AddEntry("SecondPanel.ShowPanel", [](const json& a) -> std::string {
+    if (a.size() != 3 || !a[0].is_string() || !a[1].is_string() || !a[2].is_boolean())
+      return "SecondPanel.ShowPanel takes [title, text, hasCancel]";
+    SecondPanel::ShowPanel(nullptr, a[0].get<std::string>(), a[1].get<std::string>(), a[2].get<bool>());
+    return "";
+  });
+  AddEntry("SecondPanel.ShowGetItem", [](const json& a) -> std::string {
+    if (a.size() != 2 || !a[0].is_number_integer() || !a[1].is_number_integer())
+      return "SecondPanel.ShowGetItem takes [itemId, count]";
+    SecondPanel::ShowGetItem(ItemInfo(a[0].get<int32_t>(), a[1].get<int32_t>()));
+    return "";
+  });
+  AddEntry("AutoTipPanel.ShowTip", [](const json& a) -> std::string {
+    if (a.size() != 1 || !a[0].is_string()) return "AutoTipPanel.ShowTip takes [text]";
+    AutoTipPanel::ShowTip(a[0].get<std::string>());
+    return "";
+  });
+  AddEntry("AutoTipPanel.ShowReward", [](const json& a) -> std::string {
+    if (a.size() != 1 || !a[0].is_array()) return "AutoTipPanel.ShowReward takes [[itemId, count], ...]";
+    std::vector<ItemInfo> rewards;
+    for (const json& r : a[0]) {
+      if (!r.is_array() || r.size() != 2 || !r[0].is_number_integer() || !r[1].is_number_integer())
+        return "AutoTipPanel.ShowReward takes [[itemId, count], ...]";
+      rewards.emplace_back(r[0].get<int32_t>(), r[1].get<int32_t>());
+    }
+    AutoTipPanel::ShowReward(rewards);
+    return "";
+  });
+}
+
+bool ScriptRunner::Call(const json& spec, std::string& error) {
+  std::string name;
+  json args = json::array();
+  if (spec.is_string()) {
+    name = spec.get<std::string>();
+  } else if (spec.is_array() && !spec.empty() && spec[0].is_string()) {
+    name = spec[0].get<std::string>();
+    args = json(spec.begin() + 1, spec.end());
+  } else {
+    error = "call takes NAME or [NAME, args...]";
+    return false;
+  }
+  auto found = _Entries.find(name);
+  if (found == _Entries.end()) {
+    error = "nothing callable is named " + name;
+    return false;
+  }
+  error = found->second(args);
+  if (!error.empty()) return false;
+  Frame();
+  return true;
+}
+
+// --------------------------------------------------------------------------------------- [SECTION] State
+
+nlohmann::ordered_json ScriptRunner::State() {
+  using ojson = nlohmann::ordered_json;
+  ojson layers = ojson::object();
+  ojson panels = ojson::object();
+  UIManager& ui = UIManager::Instance();
+  for (UIManager::UILayer layer : Layers) {
+    ojson open = ojson::array();
+    UIManager::UIGroup* group = ui.GetGroup(layer);
+    if (group && group->Layer == layer) {
+      for (const auto& ref : group->panelList) {
+        BasePanel* panel = ref.Get();
+        if (!panel) continue;
+        std::string name = PanelClass(*panel);
+        open.push_back({{"panel", name}, {"sortLayer", panel->SortLayer}});
+        ojson texts = ojson::object();
+        engine::GameObject* root = panel->GetGameObject();
+        Walk(root, [&](engine::GameObject* o) {
+          if (!o->ActiveInHierarchy()) return;
+          for (const auto& c : o->Components())
+            if (auto* text = dynamic_cast<engine::Text*>(c.get()); text && text->Enabled())
+              texts[PathInside(root, o)] = text->GetText();
+        });
+        panels[name] = {{"texts", texts}};
+      }
+    }
+    layers[LayerName(layer)] = open;
+  }
+  ojson record = nullptr;
+  ojson settings = nullptr;
+  if (SaveHelper::IsOpen()) {
+    std::string stored = SaveHelper::GetString(Data::PlayerDataKey, "");
+    if (!stored.empty()) record = ojson::parse(stored, nullptr, false);
+    settings = {{"Save_BSoundMute", SaveHelper::GetInt("Save_BSoundMute", 0)},
+                {"Save_BMusicMute", SaveHelper::GetInt("Save_BMusicMute", 0)},
+                {"Save_BShakeMute", SaveHelper::GetInt("Save_BShakeMute", 0)}};
+  }
+  return {{"layers", layers}, {"panels", panels}, {"record", record}, {"settings", settings}};
+}
+
+// ------------------------------------------------------------------------------------- [SECTION] Running
+
+bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
+  size_t first = line.find_first_not_of(" \t\r");
+  if (first == std::string::npos || line[first] == '#') return true;
+  json command = json::parse(line, nullptr, false);
+  if (command.is_discarded() || !command.is_object() || command.size() != 1) {
+    error = "not a command (one JSON object with one key per line): " + line;
+    return false;
+  }
+  const std::string& verb = command.begin().key();
+  const json& arg = command.begin().value();
+  auto text = [](const json& j) { return j.is_string(); };
+  try {
+    if (verb == "advance") {
+      if (!arg.is_number() || arg.get<double>() < 0) {
+        error = "advance takes a number of seconds, 0 or more";
+        return false;
+      }
+      _App.Advance(arg.get<double>());
+      return true;
+    }
+    if (verb == "click") {
+      if (!text(arg)) {
+        error = "click takes \"Panel/Name\"";
+        return false;
+      }
+      return Click(arg.get<std::string>(), error);
+    }
+    if (verb == "drag") {
+      if (!arg.is_array() || arg.size() != 2 || !text(arg[0]) || !text(arg[1])) {
+        error = "drag takes [\"Panel/Name\", \"Panel/OtherName\"]";
+        return false;
+      }
+      return Drag(arg[0].get<std::string>(), arg[1].get<std::string>(), error);
+    }
+    if (verb == "type") {
+      if (!arg.is_array() || arg.size() != 2 || !text(arg[0]) || !text(arg[1])) {
+        error = "type takes [\"Panel/Name\", \"text\"]";
+        return false;
+      }
+      return Type(arg[0].get<std::string>(), arg[1].get<std::string>(), error);
+    }
+    if (verb == "screenshot" || verb == "state") {
+      if (!text(arg) || arg.get<std::string>().empty()) {
+        error = verb + " takes a file name";
+        return false;
+      }
+      std::filesystem::path path = arg.get<std::string>();
+      if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+      if (verb == "screenshot") {
+        if (_App.SaveScreenshot(path.string())) return true;
+        error = "the screenshot could not be written to " + path.string();
+        return false;
+      }
+      std::ofstream out(path);
+      out << State().dump(1) << "\n";
+      if (out) return true;
+      error = "the state could not be written to " + path.string();
+      return false;
+    }
+    if (verb == "call") return Call(arg, error);
+  } catch (const std::exception& e) {
+    error = "the game failed: " + std::string(e.what());
+    return false;
+  }
+  error = "unknown command \"" + verb + "\" (known: advance, click, drag, type, screenshot, state, call)";
+  return false;
+}
+
+int ScriptRunner::Run(std::istream& script, const std::string& name, std::ostream& errors) {
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(script, line);) lines.push_back(line);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string error;
+    if (!RunLine(lines[i], error)) {
+      errors << name << ":" << i + 1 << ": " << error << "\n";
+      return 1;
+    }
+    if (!_App.GetRuntime().QuitRequested()) continue;
+    int left = 0;
+    for (size_t j = i + 1; j < lines.size(); ++j) {
+      size_t first = lines[j].find_first_not_of(" \t\r");
+      left += first != std::string::npos && lines[j][first] != '#';
+    }
+    if (left == 0) return 0;
+    errors << name << ":" << i + 1 << ": the game ended here; " << left << " command(s) were not run\n";
+    return 1;
+  }
+  return 0;
+}
+
+int ScriptRunner::RunFile(const std::string& path, std::ostream& errors) {
+  std::ifstream in(path);
+  if (!in) {
+    errors << path << ": cannot be read\n";
+    return 1;
+  }
+  return Run(in, path, errors);
+}

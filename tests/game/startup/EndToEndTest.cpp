@@ -1,0 +1,102 @@
+// The real binary driven by scripts: a fresh start reaches the menu with the tip layer above it and
+// its screenshots are written; a failing command, a login that ends the game and an unusable data
+// folder each end the run with a non-zero status and a message.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Binary : public ::testing::Test {
+ protected:
+  Binary() {
+    static int serial = 0;
+    Folder = fs::temp_directory_path() / ("jx-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++serial));
+    fs::remove_all(Folder);
+    fs::create_directories(Folder);
+  }
+  ~Binary() override {
+    std::error_code ignored;
+    fs::remove_all(Folder, ignored);
+  }
+
+  // Runs the game on `script` with `extra` arguments; returns its exit status, output in Output.
+  int Play(const std::string& script, const std::string& extra = "") {
+    fs::path exe = fs::path(JX_ASSET_DIR).parent_path() / "src" / "jianxiu";
+    if (!fs::exists(exe)) {
+      ADD_FAILURE() << "the game is not built: " << exe;
+      return -1;
+    }
+    std::ofstream(Folder / "script.jsonl") << script;
+    std::string command = "cd '" + Folder.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+                          exe.string() + "' --headless --script script.jsonl --data data " + extra + " > out.txt 2>&1";
+    int status = std::system(command.c_str());
+    std::ifstream in(Folder / "out.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    Output = text.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  fs::path Folder;
+  std::string Output;
+};
+
+TEST_F(Binary, AFreshStartReachesTheMenuWithTheTipLayerAboveIt) {
+  ASSERT_EQ(Play(R"({"advance": 0.5}
+{"screenshot": "shots/splash.png"}
+{"advance": 2.5}
+{"screenshot": "shots/menu.png"}
+{"state": "menu.json"}
+{"click": "MenuPanel/F_SettingBtn"}
+{"advance": 0.5}
+{"click": "SettingsPanel/F_MusicToggle"}
+)"), 0) << Output;
+  std::ifstream in(Folder / "menu.json");
+  nlohmann::json state = nlohmann::json::parse(in);
+  ASSERT_EQ(state["layers"]["Normal"].size(), 1u) << state.dump(1);
+  EXPECT_EQ(state["layers"]["Normal"][0]["panel"], "MenuPanel");
+  ASSERT_EQ(state["layers"]["High"].size(), 1u);
+  EXPECT_EQ(state["layers"]["High"][0]["panel"], "AutoTipPanel");
+  EXPECT_GT(state["layers"]["High"][0]["sortLayer"].get<int>(), state["layers"]["Normal"][0]["sortLayer"].get<int>());
+  for (const char* shot : {"shots/splash.png", "shots/menu.png"})
+    EXPECT_GT(fs::file_size(Folder / shot), 50000u) << shot;  // a real picture, not an empty frame
+
+  // The run's end saved the record and the switched-off music.
+  ASSERT_EQ(Play("{\"state\": \"again.json\"}\n"), 0) << Output;
+  std::ifstream again(Folder / "again.json");
+  nlohmann::json stored = nlohmann::json::parse(again);
+  EXPECT_TRUE(stored["record"].is_object()) << stored.dump(1);
+  EXPECT_EQ(stored["settings"]["Save_BMusicMute"], 1);
+}
+
+TEST_F(Binary, AFailingCommandNamesItsLineAndTheRunFails) {
+  EXPECT_EQ(Play("{\"advance\": 3}\n{\"click\": \"MenuPanel/F_ContinueBtn\"}\n{\"advance\": 1}\n"), 1);
+  EXPECT_NE(Output.find("script.jsonl:2: MenuPanel/F_ContinueBtn is hidden"), std::string::npos) << Output;
+}
+
+TEST_F(Binary, ALoginRefusedWithCode2003EndsTheGame) {
+  EXPECT_EQ(Play("{\"advance\": 3}\n{\"state\": \"never.json\"}\n", "--login=fail:2003"), 1);
+  EXPECT_NE(Output.find("script.jsonl:1: the game ended here"), std::string::npos) << Output;
+  EXPECT_FALSE(fs::exists(Folder / "never.json"));
+}
+
+TEST_F(Binary, AStoreThatCannotBeOpenedStopsTheStartWithAMessage) {
+  std::ofstream(Folder / "data") << "not a folder";
+  EXPECT_EQ(Play("{\"advance\": 1}\n"), 1);
+  EXPECT_NE(Output.find("jianxiu: cannot create the data folder"), std::string::npos) << Output;
+}
+
+}  // namespace

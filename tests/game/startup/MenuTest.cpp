@@ -1,0 +1,106 @@
+// The title menu: the continue button follows the saved life, continuing re-enters it after the main
+// screen opens, and the settings dialog shows and stores the three settings.
+#include <gtest/gtest.h>
+
+#include "StartupFixture.h"
+#include "engine/ui/Toggle.h"
+#include "framework/util/DeterministicRandomUtil.h"
+#include "game/panels/MenuPanel.h"
+
+namespace startuptest {
+namespace {
+
+// Puts a record into the game's store before the game starts.
+void StoreRecord(Game& game, const std::string& recordJson) {
+  SaveHelper::Open(GameEnter::StorePath(game.Folder.string()));
+  SaveHelper::SetString("PlayerDataSaveKey", recordJson);
+  SaveHelper::Close();
+}
+
+TEST(Menu, TheContinueButtonShowsOnlyWhileALifeIsInProgress) {
+  for (bool gameStart : {false, true}) {
+    SCOPED_TRACE(gameStart);
+    InFreshProcess([gameStart] {
+      Game game;
+      StoreRecord(game, std::string(R"({"GameStart":)") + (gameStart ? "true" : "false") + R"(,"Life":12})");
+      game.LaunchToMenu();
+      EXPECT_EQ(game.Find("MenuPanel/F_ContinueBtn") != nullptr, gameStart);
+      EXPECT_NE(game.Find("MenuPanel/F_NewGameBtn"), nullptr);
+      EXPECT_NE(game.Find("MenuPanel/F_SwordBtn"), nullptr);
+      EXPECT_NE(game.Find("MenuPanel/F_SettingBtn"), nullptr);
+    });
+  }
+}
+
+TEST(Menu, ContinueClosesTheMenuOpensTheMainScreenAndThenEntersTheSavedLife) {
+  InFreshProcess([] {
+    Game game;
+    StoreRecord(game, R"({"GameStart":true,"Life":12,"RandomSeed":4242})");
+    game.LaunchToMenu();
+    DeterministicRandomUtil::SetBaseSeed(0);
+    int seedWhenOpened = -1;
+    bool menuOpenWhenOpened = true;
+    MenuPanel::ShowMainPanel = [&] {
+      seedWhenOpened = DeterministicRandomUtil::GetBaseSeed();
+      menuOpenWhenOpened = game.Open("MenuPanel") != nullptr;
+      return true;
+    };
+    game.Advance(0.5);  // buttons take no click in the first moments after start
+    game.Run({R"({"click": "MenuPanel/F_ContinueBtn"})"});
+    EXPECT_EQ(seedWhenOpened, 0);
+    EXPECT_FALSE(menuOpenWhenOpened);
+    EXPECT_EQ(DeterministicRandomUtil::GetBaseSeed(), 4242);
+    EXPECT_EQ(game.Open("MenuPanel"), nullptr);
+  });
+}
+
+TEST(Menu, AButtonWhoseScreenIsNotInTheGameLeavesTheMenuOpen) {
+  InFreshProcess([] {
+    Game game;
+    game.LaunchToMenu();
+    MenuPanel::ShowChooseAttributePanel = nullptr;
+    game.Advance(0.5);
+    game.Run({R"({"click": "MenuPanel/F_NewGameBtn"})"});
+    EXPECT_NE(game.Open("MenuPanel"), nullptr);
+    EXPECT_EQ(game.Logs.Errors("ChooseAttributePanel"), 1);
+  });
+}
+
+TEST(Menu, TheSettingsSwitchesShowAndStoreMusicSoundAndVibration) {
+  struct Case {
+    const char* Toggle;
+    const char* Key;
+    bool (*Stored)();
+  };
+  for (Case c : {Case{"F_MusicToggle", "Save_BMusicMute", &Data::BMusicMute},
+                 Case{"F_SoundToggle", "Save_BSoundMute", &Data::BSoundMute},
+                 Case{"F_ShakeToggle", "Save_BShakeMute", &Data::BShake}}) {
+    SCOPED_TRACE(c.Toggle);
+    InFreshProcess([c] {
+      Game game;
+      game.LaunchToMenu();
+      game.Advance(0.5);
+      std::string address = std::string("SettingsPanel/") + c.Toggle;
+      game.Run({R"({"click": "MenuPanel/F_SettingBtn"})", R"({"advance": 0.5})"});
+      ASSERT_NE(game.Open("SettingsPanel"), nullptr);
+      auto* toggle = game.Find(address)->GetComponent<engine::Toggle>();
+      EXPECT_TRUE(toggle->IsOn());
+      // Switched off: muted (or no vibration), stored at once.
+      game.Run({R"({"click": ")" + address + R"("})"});
+      EXPECT_FALSE(toggle->IsOn());
+      EXPECT_TRUE(c.Stored());
+      EXPECT_EQ(SaveHelper::GetInt(c.Key, -1), 1);
+      // The dialog opened again shows the stored value; switching on stores 0.
+      game.Run({R"({"click": "SettingsPanel/F_CloseBtn"})", R"({"advance": 0.5})",
+                R"({"click": "MenuPanel/F_SettingBtn"})", R"({"advance": 0.5})"});
+      toggle = game.Find(address)->GetComponent<engine::Toggle>();
+      EXPECT_FALSE(toggle->IsOn());
+      game.Run({R"({"click": ")" + address + R"("})"});
+      EXPECT_FALSE(c.Stored());
+      EXPECT_EQ(SaveHelper::GetInt(c.Key, -1), 0);
+    });
+  }
+}
+
+}  // namespace
+}  // namespace startuptest
