@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <memory>
+#include <string_view>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "platform/PlatformSettings.h"

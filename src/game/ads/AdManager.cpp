@@ -6,10 +6,22 @@
 #include "framework/Log.h"
 #include "framework/events/EventManger.h"
 #include "framework/util/PlatformHelper.h"
+#include "framework/util/TimeUtil.h"
 #include "game/config/Config.h"
 #include "game/data/Data.h"
 #include "game/data/DataSaveManager.h"
 #include "platform/ads/CSJManager.h"
+
+namespace {
+
+// The record resets today's count only when it is saved. After midnight, or for a record never
+// saved, the count still belongs to an earlier day: read, it would grant free ads on yesterday's
+// count; raised, the next save would wipe the ad just watched. Saving first runs that reset.
+void BringCountToToday() {
+  if (!TimeUtil::SameDay(Data::PlayerData->LastSaveTime, TimeUtil::GetTimeStamp())) Data::SaveData();
+}
+
+}  // namespace
 
 void AdManager::InitAd() {
   if (PlatformHelper::PlatformType != PlatformType::Andriod) return;
@@ -23,6 +35,7 @@ void AdManager::ShowAd(CallBack callBack) {
     Log::Error("玩家数据未加载，无法观看广告");
     return;
   }
+  BringCountToToday();
   if (Data::PlayerData->TodayAdNum >= Config::MaxAdNum()) {
     OnAdComplete(true);
   } else if (PlatformHelper::IsWX()) {
@@ -40,7 +53,10 @@ void AdManager::OnAdComplete(bool isFree) {
     CallBack callBack = _AdCallBack;
     callBack(true);
   }
-  if (!isFree && Data::PlayerData) Data::PlayerData->TodayAdNum += 1;
+  if (!isFree && Data::PlayerData) {
+    BringCountToToday();
+    Data::PlayerData->TodayAdNum += 1;
+  }
   if (DataSaveManager* saver = DataSaveManager::Instance()) saver->NoticeSave();
 }
 

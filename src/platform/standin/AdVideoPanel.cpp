@@ -59,7 +59,8 @@ int32_t AdVideoPanel::SecondsLeft() const {
 
 void AdVideoPanel::Update() {
   if (_Finished) return;
-  _Elapsed += engine::Time::DeltaTime();
+  // A video plays in real time, whatever speed the game runs at.
+  _Elapsed += engine::Time::UnscaledDeltaTime();
   if (_Elapsed + 1e-6 >= VideoSeconds) {
     Finish();
     return;

@@ -16,7 +16,7 @@ class XButton;
 class AdVideoPanel : public engine::ComponentOf<AdVideoPanel, BasePanel> {
  public:
   static constexpr const char* LayoutPath = "Platform/AdVideoPanel";
-  // Length of the advert, seconds of game time.
+  // Length of the advert, seconds of unscaled time.
   static constexpr int32_t VideoSeconds = 5;
   // Drawing order: above every screen the game opens, whatever its layer.
   static constexpr int32_t OverlaySort = 10000;

@@ -34,7 +34,6 @@ class StandInAdNetwork : public IRewardVideoNetwork {
   void LoadRewardVideoAd(const RewardAdSlot& slot, std::shared_ptr<IRewardVideoLoadListener> listener) override;
 
   AdStandInMode Mode() const { return _Mode; }
-  const AdSdkConfig& Config() const { return _Config; }
   // The slot id it fills; empty accepts any (tests).
   std::string ExpectedSlot;
 

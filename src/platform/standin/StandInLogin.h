@@ -40,7 +40,6 @@ class StandInLogin : public IHykbLoginService {
   void Login() override;
 
   LoginStandInMode Mode() const { return _Mode; }
-  std::int32_t FailCode() const { return _FailCode; }
   std::int32_t Orientation() const { return _Orientation; }
   int LoginCount() const { return _LoginCount; }
 

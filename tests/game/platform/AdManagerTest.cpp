@@ -159,6 +159,25 @@ TEST_F(AdManagerTest, AGrantSavesTheCountSoon) {
   EXPECT_EQ(stored.TodayAdNum, 1);
 }
 
+TEST_F(AdManagerTest, ACountFromAnEarlierDayNeitherFreesTodaysOffersNorSwallowsTodaysAd) {
+  std::shared_ptr<ScriptedVideo> video = StartWithVideo();
+  // A record never saved, and one last saved yesterday when the day's ads were used up.
+  for (int32_t lastSave : {0, Now - 24 * 3600}) {
+    SCOPED_TRACE(lastSave);
+    Data::PlayerData->LastSaveTime = lastSave;
+    Data::PlayerData->TodayAdNum = Config::MaxAdNum();
+    auto answers = Answers();
+    AdManager::ShowAd(Recorder(answers));
+    EXPECT_TRUE(answers->empty()) << "granted free on an earlier day's count";
+    video->Close();
+    EXPECT_EQ(*answers, std::vector<bool>{true});
+    EXPECT_EQ(TodayAdNum(), 1);
+    Rt.Advance(0.3);
+    EXPECT_EQ(PlayerData::FromJsonText(SaveHelper::GetString("PlayerDataSaveKey", "")).TodayAdNum, 1);
+    video = Net.DeliverVideo();
+  }
+}
+
 TEST_F(AdManagerTest, WithoutARecordAnOfferGrantsNothing) {
   Data::PlayerData.reset();
   PlatformHelper::PlatformType = PlatformType::Editor;
