@@ -153,6 +153,15 @@ void Application::Pause(bool paused) {
   if (OnPause) OnPause(paused);
 }
 
+Vec2 Application::WindowToViewport(int x, int y) const {
+  // Mouse positions come in window points; on a high-density display the output has more pixels.
+  int pointsW = 0, pointsH = 0;
+  SDL_GetWindowSize(_Renderer->Window(), &pointsW, &pointsH);
+  float sx = pointsW > 0 ? static_cast<float>(_Renderer->OutputWidth()) / pointsW : 1.0f;
+  float sy = pointsH > 0 ? static_cast<float>(_Renderer->OutputHeight()) / pointsH : 1.0f;
+  return {x * sx - _Viewport.X, y * sy - _Viewport.Y};
+}
+
 void Application::PollEvents(bool& running) {
   SDL_Event e;
   EventSystem& events = Events();
@@ -183,13 +192,13 @@ void Application::PollEvents(bool& running) {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT) {
-          Vec2 p{static_cast<float>(e.button.x - _Viewport.X), static_cast<float>(e.button.y - _Viewport.Y)};
+          Vec2 p = WindowToViewport(e.button.x, e.button.y);
           if (e.type == SDL_MOUSEBUTTONDOWN) events.PushPointerDown(p);
           else events.PushPointerUp(p);
         }
         break;
       case SDL_MOUSEMOTION:
-        events.PushPointerMove({static_cast<float>(e.motion.x - _Viewport.X), static_cast<float>(e.motion.y - _Viewport.Y)});
+        events.PushPointerMove(WindowToViewport(e.motion.x, e.motion.y));
         break;
       default: events.HandleSdlEvent(e); break;
     }

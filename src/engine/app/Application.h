@@ -74,6 +74,8 @@ class Application {
 
  private:
   void PollEvents(bool& running);
+  // A mouse position in window points to viewport pixels, the space the event system works in.
+  Vec2 WindowToViewport(int x, int y) const;
   void ApplyWindowSize(int width, int height);
   void Pause(bool paused);
 

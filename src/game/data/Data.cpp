@@ -2,6 +2,8 @@
 // here rather than with the JSON form because it asks the saver for a save and raises events).
 #include "game/data/Data.h"
 
+#include <algorithm>
+
 #include <cstdint>
 
 #include "framework/Log.h"
@@ -91,13 +93,16 @@ void Data::InitPlayerData(const std::string& uid) {
   if (!PlayerData) PlayerData = std::make_unique<::PlayerData>();
 
   TimeUtil::SetServerTime(TimeUtil::ToTimeSpawn(TimeUtil::UtcNow(), true));
-  if (!TimeUtil::SameDay(PlayerData->LastSaveTime, NowStamp())) ResetDayPlayerData();
+  int32_t now = NowStamp();
+  if (!TimeUtil::SameDay(PlayerData->LastSaveTime, now)) ResetDayPlayerData();
+  PlayerData->LoadedDayCheck.At = now;
 }
 
 void Data::SaveData() {
   if (!PlayerData) return;
   int32_t now = NowStamp();
-  if (!TimeUtil::SameDay(PlayerData->LastSaveTime, now)) ResetDayPlayerData();
+  int32_t since = std::max(PlayerData->LastSaveTime, PlayerData->LoadedDayCheck.At);
+  if (!TimeUtil::SameDay(since, now)) ResetDayPlayerData();
   PlayerData->LastSaveTime = now;
   SaveHelper::SetString(PlayerDataKey, PlayerData->ToJsonText());
 }

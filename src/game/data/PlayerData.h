@@ -123,5 +123,14 @@ struct PlayerData {
   static PlayerData FromJson(const nlohmann::json& json);
   static PlayerData FromJsonText(std::string_view text);
 
+  // When loading last ran the daily reset on this record. Kept in memory only: it is neither stored nor
+  // part of the record's value. The first save of the day must not reset the counts earned since the
+  // load, which the stored LastSaveTime alone (still the previous day's) would.
+  struct DayCheck {
+    int32_t At = 0;
+    bool operator==(const DayCheck&) const { return true; }
+  };
+  DayCheck LoadedDayCheck;
+
   bool operator==(const PlayerData&) const = default;
 };

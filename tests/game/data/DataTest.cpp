@@ -257,6 +257,33 @@ TEST_F(DataTest, DailyResetAtSaveComesBeforeTheNewStamp) {
   }
 }
 
+// Loading resets a count left from another day; the first save of the day must not reset again what was
+// earned after the load (the stored stamp is still the old day's until that save).
+TEST_F(DataTest, CountsEarnedAfterTheLoadSurviveTheFirstSaveOfTheDay) {
+  struct Case {
+    const char* Name;
+    int32_t Load, Save;
+    int Kept;
+  } cases[] = {
+      {"saved the same day as loaded", LocalStamp(2024, 3, 10, 9), LocalStamp(2024, 3, 10, 11), 1},
+      {"loaded late, saved after midnight", LocalStamp(2024, 3, 10, 23), LocalStamp(2024, 3, 11, 1), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    PlayerData p;
+    p.TodayAdNum = 5;
+    p.LastSaveTime = LocalStamp(2024, 2, 1, 9);
+    SaveHelper::SetString("PlayerDataSaveKey", p.ToJsonText());
+    SetNow(c.Load);
+    Data::Init("");
+    ASSERT_EQ(Data::PlayerData->TodayAdNum, 0) << "a count from another day is reset at load";
+    Data::PlayerData->TodayAdNum = 1;
+    SetNow(c.Save);
+    Data::SaveData();
+    EXPECT_EQ(StoredRecord().TodayAdNum, c.Kept);
+  }
+}
+
 TEST_F(DataTest, AnUnreadableRecordIsKeptAsideLoggedAndANewOneStarted) {
   const char* texts[] = {
       "{\"Life\":12,",                                // cut short
