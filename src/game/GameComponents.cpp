@@ -9,6 +9,9 @@
 #include "game/panels/SecondPanel.h"
 #include "game/panels/SettingsPanel.h"
 #include "game/panels/SplashPanel.h"
+#include "game/panels/items/AttributeItem.h"
+#include "game/panels/items/CardItem.h"
+#include "game/panels/items/SwordItem.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<GameEnter>("GameEnter");
@@ -18,4 +21,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<FakerClosePanel>("FakerClosePanel");
   registry.Register<SecondPanel>("SecondPanel");
   registry.Register<AutoTipPanel>("AutoTipPanel");
+  registry.Register<CardItem>("CardItem");
+  registry.Register<AttributeItem>("AttributeItem");
+  registry.Register<SwordItem>("SwordItem");
 }

@@ -82,7 +82,6 @@ void GameEnter::Start() {
     ui.InitRoot();
     if (!ui.Show<SplashPanel>()) Log::Error("SplashPanel无法打开");
     if (!ui.Show<AutoTipPanel>()) Log::Error("AutoTipPanel无法打开");
-    _Started = true;
   } catch (const std::exception& e) {
     Log::Error(std::string("GameEnter启动失败: ") + e.what());
   }

@@ -13,22 +13,21 @@ class Application;
 
 class GameEnter : public engine::ComponentOf<GameEnter> {
  public:
-  // Where the player's store lives: "<dataDir>/store.db", or the user's data folder when empty.
+  // Where the player's store lives: "<dataDir>/store.db" (the folder is made), or the user's data
+  // folder when empty. Throws engine::StoreError when the folder cannot be made or there is none.
   static std::string StorePath(const std::string& dataDir);
   // Prepares `app` for the game and places the entry in its scene: opens the store at `storePath`
   // (throws engine::StoreError naming the file when it cannot), registers every component the
   // layouts name, points the tables at the app's assets, saves on pause. The start-up runs on the
   // app's next frame. Returns the entry component.
   static GameEnter* Launch(engine::Application& app, const std::string& storePath);
-  // The end of the game: tells the scene singletons the application quits, then closes the store.
+  // The end of the game: saves the record as a pause does, tells the scene singletons that the
+  // application quits, then closes the store.
   static void Shutdown();
 
   // Handler of InitGame: tables, then settings and record (always under the empty user id), then the
   // ad network; then InitFinish. A configuration or store error propagates and stops start-up.
   static void InitGame(const ::InitGame& evt);
-
-  // True once the start-up routine ran to its end.
-  bool Started() const { return _Started; }
 
  protected:
   // The start-up routine: platform, frame rate, InitGame handler, managers, screen root, splash, tip
@@ -36,7 +35,4 @@ class GameEnter : public engine::ComponentOf<GameEnter> {
   void Start() override;
   // Leaves the bus: a later runtime (a test, a restart) subscribes its own entry.
   void OnDestroy() override;
-
- private:
-  bool _Started = false;
 };

@@ -2,6 +2,7 @@
 #include "engine/core/Object.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -210,14 +211,21 @@ std::string GameObject::Path() const {
 
 void GameObject::RunDestroyHooks() {
   // Hooks may move, add or destroy children and components, or destroy this object itself: each
-  // round picks the next child not yet walked (children first), else the next component not yet
-  // finished, until none is left or the object is gone.
-  _DestroyWalked = true;
+  // round picks the next child this call has not walked yet (children first), else the next component
+  // not yet finished, until none is left or the object is gone. A walked child is remembered by handle,
+  // so a new object that reuses a freed one's address is still walked.
   Ref<GameObject> self(this);
+  std::unordered_map<const GameObject*, Ref<GameObject>> walked;
+  auto isWalked = [&walked](const GameObject* o) {
+    auto it = walked.find(o);
+    return it != walked.end() && it->second.Get() == o;
+  };
   for (;;) {
-    auto child = std::find_if(_Children.begin(), _Children.end(), [](auto& ch) { return !ch->_DestroyWalked; });
+    auto child = std::find_if(_Children.begin(), _Children.end(), [&](auto& ch) { return !isWalked(ch.get()); });
     if (child != _Children.end()) {
-      (*child)->RunDestroyHooks();
+      GameObject* ch = child->get();
+      walked[ch] = Ref<GameObject>(ch);
+      ch->RunDestroyHooks();
       if (!self) return;
       continue;
     }

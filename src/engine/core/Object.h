@@ -104,7 +104,8 @@ class GameObject final : public Object {
 
   GameObject* Parent() const { return _Parent; }
   // Moves the object under `parent` (null: a root of its scene), last among its new siblings.
-  // With `worldPositionStays` the world position, rotation and scale are kept.
+  // With `worldPositionStays` the world position, rotation and scale are kept. Refused (logged) for a
+  // move under its own descendant, of a detached root, and to null for an object outside any scene.
   void SetParent(GameObject* parent, bool worldPositionStays = true);
   int ChildCount() const { return static_cast<int>(_Children.size()); }
   GameObject* Child(int index) const { return _Children.at(index).get(); }
@@ -124,7 +125,8 @@ class GameObject final : public Object {
   T* AddComponent(Args&&... args) {
     return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
   }
-  // Attaches the component and runs its Awake/OnEnable when the object is active; returns it.
+  // Attaches the component and runs its Awake/OnEnable when the object is active; returns it, or null
+  // when those hooks destroyed it (or its object).
   Component* AddComponent(std::unique_ptr<Component> component);
   template <class T>
   T* GetComponent() const {
@@ -179,7 +181,6 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<Component>> _Components;
   bool _ActiveSelf = true;
   bool _Destroying = false;
-  bool _DestroyWalked = false;  // its destroy hooks have been started (guards re-entry and re-walks)
 };
 
 using ObjectRef = Ref<GameObject>;

@@ -22,6 +22,7 @@ class Scheduler {
   Scheduler(const Scheduler&) = delete;
 
   // Calls `fn` once on the first frame at or after `seconds` from now; dropped if `owner` dies first.
+  // Timers made by a timer callback are first looked at in the next frame's step.
   TimerId Delay(double seconds, std::function<void()> fn, const Object* owner = nullptr, bool realTime = false);
   // Calls `fn` every `interval` seconds (first after `firstDelay`, or `interval` when negative),
   // `count` times (negative: until cancelled). Fire times do not drift: n-th at first + n·interval.

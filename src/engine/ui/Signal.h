@@ -2,6 +2,8 @@
 // Listeners are added by code at run time, so a cloned control starts with none of them.
 #pragma once
 #include <functional>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -25,9 +27,12 @@ class Signal {
   void RemoveAllListeners() { _Listeners.clear(); }
   int ListenerCount() const { return static_cast<int>(_Listeners.size()); }
   // Calls every listener in the order added; listeners added or removed meanwhile take effect next time.
+  // Every listener gets the values as they were when the signal fired: the arguments are copied first,
+  // because they often refer into the control (its text), which a listener may change or destroy.
   void Invoke(Args... args) const {
     std::vector<Entry> copy = _Listeners;
-    for (auto& e : copy) e.Fn(args...);
+    std::tuple<std::decay_t<Args>...> values(args...);
+    for (auto& e : copy) std::apply(e.Fn, values);
   }
 
  private:

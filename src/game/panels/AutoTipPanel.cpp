@@ -159,7 +159,8 @@ void AutoTipPanel::RenderRewardItem(int index, FUniversalPanel* entry) {
 
   auto& images = _FlyDict[entry];
   if (images.empty())
-    for (int k = 1; k <= FlyImageCount; ++k) images.emplace_back(entry->GetFObject<engine::Image>("S_Item" + std::to_string(k)));
+    for (int k = 1; k <= FlyImageCount; ++k)
+      images.emplace_back(entry->GetFObject<engine::Image>("S_Item" + std::to_string(k)));
   std::vector<engine::Image*> flying;
   for (auto& ref : images) {
     engine::Image* image = ref.Get();

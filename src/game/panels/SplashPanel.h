@@ -20,8 +20,6 @@ class SplashPanel : public engine::ComponentOf<SplashPanel, BasePanel> {
   // The game is ready: the splash closes and the menu opens.
   void OnInitFinish(const InitFinish& evt);
 
-  bool IsInitFinished() const { return _InitFinish; }
-
  private:
   bool _InitFinish = false;
 };

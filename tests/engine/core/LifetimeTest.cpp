@@ -137,6 +137,26 @@ TEST_F(LifetimeTest, DestroyHooksMayReshapeTheTreeTheyLeave) {
   EXPECT_EQ(destroyedC, 1);
 }
 
+// An object that saves itself from its parent's destruction (back to a pool) and is used again must get
+// its hooks, children included, when it is destroyed for good.
+TEST_F(LifetimeTest, AnObjectSavedFromDestructionIsDestroyedFullyLater) {
+  GameObject* pool = scene.CreateObject("Pool");
+  GameObject* panel = scene.CreateObject("Panel");
+  GameObject* cell = scene.CreateObject("Cell", panel);
+  Add(scene.CreateObject("Label", cell), "label");
+  int saves = 0;
+  Add(cell, "cell")->OnDestroyed = [&](Hooked& h) {
+    if (saves++ == 0) h.GetGameObject()->SetParent(pool, false);
+  };
+  scene.DestroyImmediate(panel);
+  ASSERT_EQ(cell->Parent(), pool);
+  cell->SetActive(false);
+  cell->SetActive(true);
+  Calls.clear();
+  scene.DestroyImmediate(pool);
+  EXPECT_EQ(Calls, (std::vector<std::string>{"label.OnDisable", "cell.OnDisable"}));
+}
+
 // DestroyImmediate of an object from its own OnDestroy, and of a component whose OnDisable destroys its
 // object: the nested call finishes the job, the outer one must not touch what is gone.
 TEST_F(LifetimeTest, DestroyReenteredFromDestroyHooks) {

@@ -76,5 +76,19 @@ TEST_F(EventLifetimeTest, FocusMovedToAFieldTheOldOneDestroys) {
   Frame();
 }
 
+// The first listener of an edit's end closes the field's panel; the later ones still get the text.
+TEST_F(EventLifetimeTest, ListenersAfterOneThatDestroysTheFieldStillGetTheText) {
+  GameObject* fieldObj = MakeImage("Field", Root, 1, {0, 0, 300, 100});
+  auto* field = MakeField(fieldObj);
+  events.SetFocus(field);
+  events.PushText("剑修");
+  Frame();
+  std::string seen;
+  field->OnEndEdit.AddListener([&](const std::string&) { scene.DestroyImmediate(fieldObj); });
+  field->OnEndEdit.AddListener([&](const std::string& text) { seen = text; });
+  events.SetFocus(nullptr);
+  EXPECT_EQ(seen, "剑修");
+}
+
 }  // namespace
 }  // namespace ui_test

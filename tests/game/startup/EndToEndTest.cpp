@@ -82,6 +82,25 @@ TEST_F(Binary, AFreshStartReachesTheMenuWithTheTipLayerAboveIt) {
   EXPECT_EQ(stored["settings"]["Save_BMusicMute"], 1);
 }
 
+TEST_F(Binary, TheTourOfTheStartUpScreensRunsThroughAndLeavesTheMenu) {
+  std::ifstream tour(std::string(JX_SOURCE_DIR) + "/tests/game/startup/scripts/tour.jsonl");
+  std::stringstream text;
+  text << tour.rdbuf();
+  ASSERT_FALSE(text.str().empty());
+  ASSERT_EQ(Play(text.str()), 0) << Output;
+  int pictures = 0;
+  for (const auto& entry : fs::directory_iterator(Folder / "shots")) pictures += entry.path().extension() == ".png";
+  EXPECT_EQ(pictures, 12);
+  std::ifstream in(Folder / "shots" / "13-end.json");
+  nlohmann::json state = nlohmann::json::parse(in);
+  EXPECT_EQ(state["layers"]["Normal"].size(), 1u);
+  EXPECT_EQ(state["layers"]["High"].size(), 1u);
+  // The ad was watched and paid: 50 jade, counted for the day and for the life.
+  EXPECT_EQ(state["record"]["AdJadeNum"], 1);
+  EXPECT_EQ(state["record"]["ItemData"]["ItemList"][0]["ItemNum"], 50);
+  EXPECT_EQ(state["settings"]["Save_BShakeMute"], 1);
+}
+
 TEST_F(Binary, AFailingCommandNamesItsLineAndTheRunFails) {
   EXPECT_EQ(Play("{\"advance\": 3}\n{\"click\": \"MenuPanel/F_ContinueBtn\"}\n{\"advance\": 1}\n"), 1);
   EXPECT_NE(Output.find("script.jsonl:2: MenuPanel/F_ContinueBtn is hidden"), std::string::npos) << Output;

@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "StartupFixture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "framework/ui/UIRoot.h"
@@ -89,6 +91,54 @@ TEST(ScriptRunner, TypingReplacesWhatTheFieldHeldAsAPlayerWould) {
     game.Run({R"({"type": ["NamePanel/F_Name", "剑修李四"]})"});
     EXPECT_EQ(input->GetText(), "剑修李四");
     EXPECT_FALSE(input->IsFocused());  // the edit was confirmed
+  });
+}
+
+// Something that can be dragged: it follows the pointer and remembers what it was told.
+class Draggable : public engine::ComponentOf<Draggable>,
+                  public engine::IBeginDragHandler,
+                  public engine::IDragHandler,
+                  public engine::IEndDragHandler {
+ public:
+  void OnBeginDrag(engine::PointerEventData&) override { ++Begins; }
+  void OnDrag(engine::PointerEventData& data) override {
+    ++Drags;
+    Transform().SetPosition(engine::CameraOf(*GetGameObject()).ScreenToWorld(data.Position));
+  }
+  void OnEndDrag(engine::PointerEventData&) override { ++Ends; }
+  int Begins = 0, Drags = 0, Ends = 0;
+};
+
+TEST(ScriptRunner, ADragPressesOnOneObjectMovesInStepsAndReleasesOnTheOther) {
+  InFreshProcess([] {
+    Game game;
+    game.LaunchToMenu();
+    engine::Scene& scene = game.App.GetRuntime().GetScene();
+    engine::GameObject* root = scene.CreateObject("BoardPanel");
+    root->SetParent(UIRoot::Instance()->GetLayerParent(UIManager::UILayer::High), false);
+    root->Transform().SetAnchors({0, 0}, {1, 1});
+    root->Transform().SetSizeDelta({0, 0});
+    auto place = [&](const char* name, engine::Vec2 at) {
+      engine::GameObject* o = scene.CreateObject(name);
+      o->SetParent(root, false);
+      o->Transform().SetAnchoredPosition(at);
+      o->Transform().SetSizeDelta({160, 160});
+      o->AddComponent<engine::Image>();
+      return o;
+    };
+    place("F_Slot", {300, -500});
+    engine::GameObject* sword = place("F_Sword", {-300, 400});
+    auto* drag = sword->AddComponent<Draggable>();
+    UIManager::Instance().GetGroup(UIManager::UILayer::High)->OpenPanel(*root->AddComponent<NamePanel>());
+
+    game.Run({R"({"drag": ["NamePanel/F_Sword", "NamePanel/F_Slot"]})"});
+    EXPECT_EQ(drag->Begins, 1);
+    EXPECT_GE(drag->Drags, ScriptRunner::DragSteps / 2);
+    EXPECT_EQ(drag->Ends, 1);
+    engine::Vec2 slot = ScriptRunner::CenterOf(*game.Find("NamePanel/F_Slot"));
+    engine::Vec2 now = sword->Transform().Position();
+    EXPECT_NEAR(now.X, slot.X, 1.0f);
+    EXPECT_NEAR(now.Y, slot.Y, 1.0f);
   });
 }
 

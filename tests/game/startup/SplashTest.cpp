@@ -7,6 +7,10 @@
 #include "framework/util/PlatformHelper.h"
 #include "game/GameComponents.h"
 #include "game/config/Config.h"
+#include "game/manager/Client.h"
+#include "game/panels/AutoTipPanel.h"
+#include "game/panels/FakerClosePanel.h"
+#include "game/panels/SecondPanel.h"
 #include "game/panels/SplashPanel.h"
 
 namespace startuptest {
@@ -148,6 +152,26 @@ TEST(GameStartUp, PausingSavesTheRecordAndAnUnopenableStoreStopsTheStart) {
     { std::FILE* f = std::fopen(blocker.c_str(), "w"); ASSERT_NE(f, nullptr); std::fclose(f); }
     EXPECT_THROW(GameEnter::StorePath((blocker / "data").string()), engine::StoreError);
     std::filesystem::remove(blocker);
+  });
+}
+
+TEST(GameStartUp, TheEndOfALifeLeavesExactlyTheMenuAndTheTipLayerAboveIt) {
+  InFreshProcess([] {
+    Game game;
+    game.LaunchToMenu();
+    SecondPanel::ShowPanel(nullptr, "提示", "一个问题", false);
+    FakerClosePanel::Open();
+    Client::Instance().FinishAll();
+    game.Advance(1.0 / 30);
+    nlohmann::ordered_json state = ScriptRunner::State();
+    EXPECT_EQ(state["layers"]["Low"].size(), 0u);
+    ASSERT_EQ(state["layers"]["Normal"].size(), 1u);
+    EXPECT_EQ(state["layers"]["Normal"][0]["panel"], "MenuPanel");
+    ASSERT_EQ(state["layers"]["High"].size(), 1u);
+    EXPECT_EQ(state["layers"]["High"][0]["panel"], "AutoTipPanel");
+    // The closed screens are gone from the scene too, not only from the lists.
+    EXPECT_EQ(game.App.GetRuntime().GetScene().FindObjectsOfType<SecondPanel>().size(), 0u);
+    EXPECT_EQ(game.App.GetRuntime().GetScene().FindObjectsOfType<AutoTipPanel>().size(), 1u);
   });
 }
 

@@ -64,7 +64,8 @@ class LogLines {
   LogLines(const LogLines&) = delete;
   int Errors(const std::string& part) const {
     int n = 0;
-    for (const auto& [level, line] : Lines) n += level == engine::log::Level::Error && line.find(part) != std::string::npos;
+    for (const auto& [level, line] : Lines)
+      n += level == engine::log::Level::Error && line.find(part) != std::string::npos;
     return n;
   }
   std::vector<std::pair<engine::log::Level, std::string>> Lines;

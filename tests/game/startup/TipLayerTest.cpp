@@ -122,7 +122,8 @@ TEST(TipLayer, RewardsPopUpThenTheirFiveIconsFlyToTheirCounter) {
         EXPECT_NEAR(at.X, c.Target.X, 0.5f) << k;
         EXPECT_NEAR(at.Y, c.Target.Y, 0.5f) << k;
         EXPECT_NEAR(image->Transform().LocalScale().X, 0.4f, 1e-3f) << k;
-        EXPECT_EQ(image->GetComponent<engine::Image>()->GetSprite(), engine::Runtime::Current().Service<engine::AssetStore>().LoadSprite(icon));
+        engine::AssetStore& store = engine::Runtime::Current().Service<engine::AssetStore>();
+        EXPECT_EQ(image->GetComponent<engine::Image>()->GetSprite(), store.LoadSprite(icon)) << k;
       }
     });
   }
@@ -172,7 +173,8 @@ TEST(TipLayer, RewardsOfNothingOrWithoutAnIconAreNotShown) {
     for (const auto& child : layer->Children()) {
       if (child->Name != "F_RewardItem") continue;
       ++entries;
-      if (child->ActiveSelf()) shown.push_back(child->Find("S_ShowItem/S_Num")->GetComponent<engine::Text>()->GetText());
+      if (child->ActiveSelf())
+        shown.push_back(child->Find("S_ShowItem/S_Num")->GetComponent<engine::Text>()->GetText());
     }
     EXPECT_EQ(entries, 5);  // the hidden template and one copy per reward
     EXPECT_EQ(shown, std::vector<std::string>{"+4"});
