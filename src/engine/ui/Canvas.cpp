@@ -8,15 +8,12 @@
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
-namespace {
 
 Canvas* EnabledCanvasOn(const GameObject& o) {
   for (auto& c : o.Components())
     if (auto* cv = dynamic_cast<Canvas*>(c.get()); cv && cv->Enabled()) return cv;
   return nullptr;
 }
-
-}  // namespace
 
 // ------------------------------------------------------------------------------------------ Canvas
 

@@ -78,6 +78,8 @@ class RectMask2D : public ComponentOf<RectMask2D> {
 // The canvas an object draws in (nearest enabled canvas of it or its ancestors), or null.
 Canvas* CanvasOf(const GameObject& object);
 // The camera of the root canvas above `object`; without a canvas, a 1:1 camera on the current screen.
+// The enabled canvas on the object itself (not its parents), or null.
+Canvas* EnabledCanvasOn(const GameObject& object);
 CanvasCamera CameraOf(const GameObject& object);
 // A screen pixel in `rect`'s local space (relative to its pivot), through its canvas camera.
 Vec2 ScreenToLocal(const RectTransform& rect, Vec2 screen);

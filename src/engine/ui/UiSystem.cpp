@@ -11,12 +11,6 @@
 namespace engine {
 namespace {
 
-Canvas* EnabledCanvasOn(const GameObject& o) {
-  for (auto& c : o.Components())
-    if (auto* cv = dynamic_cast<Canvas*>(c.get()); cv && cv->Enabled()) return cv;
-  return nullptr;
-}
-
 // The canvases that take their own place in the drawing order, in hierarchy order.
 void CollectSortingRoots(const GameObject& o, bool insideCanvas, std::vector<const Canvas*>& out) {
   if (!o.ActiveSelf()) return;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "support/FreshProcess.h"
 #include "engine/core/Runtime.h"
 #include "framework/events/EventManger.h"
 #include "framework/save/SaveHelper.h"
@@ -38,22 +39,7 @@
 
 namespace {
 
-// Runs `body` in a forked child; the child's failures are printed by the child and fail this test.
-template <class F>
-void InFreshProcess(F body) {
-  std::fflush(nullptr);
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    engine::log::SetConsoleEnabled(false);
-    body();
-    std::fflush(nullptr);
-    _exit(::testing::Test::HasFailure() ? 1 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the test's child process failed or crashed";
-}
+using testing_support::InFreshProcess;
 
 // The world a life runs in: an engine runtime, a store in a temporary file, a pinned clock.
 struct World {

@@ -19,6 +19,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "support/FreshProcess.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Text.h"
 #include "framework/events/EventManger.h"
@@ -33,24 +34,7 @@
 
 namespace startuptest {
 
-// Runs `body` in a forked child; the child's failures are printed there and fail this test.
-template <class F>
-void InFreshProcess(F body) {
-  std::fflush(nullptr);
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    engine::log::SetConsoleEnabled(false);
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    body();
-    std::fflush(nullptr);
-    _exit(::testing::Test::HasFailure() ? 1 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the test's child process failed or crashed";
-}
+using testing_support::InFreshProcess;
 
 // Every log line written while it lives.
 class LogLines {
