@@ -289,14 +289,14 @@ void ScriptRunner::AddGameEntries() {
   });
 }
 
-bool ScriptRunner::Call(const json& spec, std::string& error) {
+bool ScriptRunner::Call(const json& call, std::string& error) {
   std::string name;
   json args = json::array();
-  if (spec.is_string()) {
-    name = spec.get<std::string>();
-  } else if (spec.is_array() && !spec.empty() && spec[0].is_string()) {
-    name = spec[0].get<std::string>();
-    args = json(spec.begin() + 1, spec.end());
+  if (call.is_string()) {
+    name = call.get<std::string>();
+  } else if (call.is_array() && !call.empty() && call[0].is_string()) {
+    name = call[0].get<std::string>();
+    args = json(call.begin() + 1, call.end());
   } else {
     error = "call takes NAME or [NAME, args...]";
     return false;

@@ -61,7 +61,7 @@ class ScriptRunner {
   bool Click(const std::string& address, std::string& error);
   bool Drag(const std::string& from, const std::string& to, std::string& error);
   bool Type(const std::string& address, const std::string& text, std::string& error);
-  bool Call(const nlohmann::json& spec, std::string& error);
+  bool Call(const nlohmann::json& call, std::string& error);
   // Checks that a press at the object's centre reaches it: nothing else in front of it.
   bool Reachable(const engine::GameObject& object, const std::string& address, engine::Vec2& world,
                  std::string& error);
