@@ -9,13 +9,6 @@
 namespace art {
 namespace {
 
-struct Canvas {
-  Surface Out;
-  Context Ctx;
-  Canvas(int w, int h) : Out(NewSurface(w, h)), Ctx(NewContext(Out.get())) {}
-  cairo_t* operator*() { return Ctx.get(); }
-};
-
 void Stroke(cairo_t* cr, Color c, double width) {
   SetColor(cr, c);
   cairo_set_line_width(cr, width);

@@ -57,6 +57,14 @@ using Context = std::unique_ptr<cairo_t, ContextDeleter>;
 Surface NewSurface(int width, int height);
 // Returns a context on the surface with the best antialiasing.
 Context NewContext(cairo_surface_t* surface);
+
+// A picture being drawn: its surface and a context on it; `*canvas` is the context.
+struct Canvas {
+  Surface Out;
+  Context Ctx;
+  Canvas(int w, int h) : Out(NewSurface(w, h)), Ctx(NewContext(Out.get())) {}
+  cairo_t* operator*() { return Ctx.get(); }
+};
 // Writes the surface as PNG, creating parent folders; throws std::runtime_error on failure.
 void SavePng(cairo_surface_t* surface, const std::string& path);
 // Blurs in place with three box passes (close to a gaussian of the given radius).
