@@ -1,0 +1,13 @@
+// The forge screen, as far as the other screens reach
+// it: its opener. Until the screen is attached the opener logs and shows nothing.
+#pragma once
+#include <functional>
+
+class ForgePanel {
+ public:
+  // Opens the forge on the furnace chosen last. Returns at once.
+  static void Open();
+
+  // What Open does: set by the screen once it can open; tests set it to watch the calls.
+  inline static std::function<void()> OpenHook;
+};
