@@ -102,5 +102,30 @@ TEST(Menu, TheSettingsSwitchesShowAndStoreMusicSoundAndVibration) {
   }
 }
 
+TEST(Menu, TheTitleAndSloganStayWhereTheSplashHadThemWhenTheMenuReplacesIt) {
+  InFreshProcess([] {
+    Game game;
+    game.Launch();
+    const char* parts[] = {"Title", "Slogan"};
+    engine::Vec2 before[2][4];
+    for (int frame = 0; frame < 600 && !game.Open("MenuPanel"); ++frame) {
+      for (int i = 0; i < 2; ++i)
+        if (engine::GameObject* o = game.Find(std::string("SplashPanel/") + parts[i])) o->Transform().GetWorldCorners(before[i]);
+      game.Advance(game.App.Options().FrameStep);
+    }
+    ASSERT_NE(game.Open("MenuPanel"), nullptr);
+    for (int i = 0; i < 2; ++i) {
+      engine::GameObject* o = game.Find(std::string("MenuPanel/") + parts[i]);
+      ASSERT_NE(o, nullptr) << parts[i];
+      engine::Vec2 after[4];
+      o->Transform().GetWorldCorners(after);
+      for (int c = 0; c < 4; ++c) {
+        EXPECT_NEAR(after[c].X, before[i][c].X, 1.0f) << parts[i] << " corner " << c;
+        EXPECT_NEAR(after[c].Y, before[i][c].Y, 1.0f) << parts[i] << " corner " << c;
+      }
+    }
+  });
+}
+
 }  // namespace
 }  // namespace startuptest
