@@ -1,6 +1,7 @@
 // Reading and log text of the configuration records, and the drop queries of Monster.
 #include "game/config/Records.h"
 
+#include "game/WrapMath.h"
 #include "game/config/JsonRead.h"
 
 namespace cfg {
@@ -11,12 +12,6 @@ namespace {
 
 // Drop weights are data; summing or walking them must not be undefined behaviour when a table
 // holds absurd numbers, so the arithmetic wraps like the rest of the rules' 32-bit arithmetic.
-int32_t WrapAdd(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-int32_t WrapSub(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
 
 constexpr int32_t RandomRockId = 999;
 constexpr int32_t MetalRockId = 11;
