@@ -153,9 +153,10 @@ SwordAttackEvent PlayerManager::DoAttack(SwordInfo& sword, CardInfo& cardInfo, c
     damage = WrapMul64(damage, 2);
   }
 
-  int32_t dealt = rules::Low32(damage);
-  cardInfo.Value = CardManager::Instance().OnChallenge ? rules::WrapAdd(cardInfo.Value, dealt)
-                                                       : rules::WrapSub(cardInfo.Value, dealt);
+  // Taken whole, not cut to 32 bits (where 3e9 damage would heal the monster), and clamped: a huge
+  // strike kills, and a trial's running sum never wraps.
+  cardInfo.Value = CardManager::Instance().OnChallenge ? ClampedAdd32(cardInfo.Value, damage)
+                                                       : ClampedSub32(cardInfo.Value, damage);
   return SwordAttackEvent{.Damage = damage,
                           .SwrodId = sword.ID,
                           .IsCrit = crit,
