@@ -26,7 +26,9 @@ class GameEnter : public engine::ComponentOf<GameEnter> {
   static void Shutdown();
 
   // Handler of InitGame: tables, then settings and record (always under the empty user id), then the
-  // ad network; then InitFinish. A configuration or store error propagates and stops start-up.
+  // ad network; then InitFinish, and a dialog over the menu when the stored record (or the whole
+  // store file) could not be read and was kept aside. A configuration or store error propagates and
+  // stops start-up.
   static void InitGame(const ::InitGame& evt);
 
  protected:
