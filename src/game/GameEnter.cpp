@@ -65,7 +65,6 @@ GameEnter* GameEnter::Launch(engine::Application& app, const std::string& storeP
   engine::ComponentRegistry& registry = app.Registry();
   RegisterFrameworkComponents(registry);
   RegisterGameComponents(registry);
-  Config::SetAssetRoot(app.Options().AssetRoot);
   // Sources made before the settings are loaded still start with the stored mute state.
   Audio::SetMuteSettings([] { return Data::BMusicMute(); }, [] { return Data::BSoundMute(); });
   // Going to the background, and closing the window, saves the record at once.

@@ -18,7 +18,7 @@ class GameEnter : public engine::ComponentOf<GameEnter> {
   static std::string StorePath(const std::string& dataDir);
   // Prepares `app` for the game and places the entry in its scene: opens the store at `storePath`
   // (throws engine::StoreError naming the file when it cannot), registers every component the
-  // layouts name, points the tables at the app's assets, saves on pause. The start-up runs on the
+  // layouts name, saves on pause. The start-up runs on the
   // app's next frame. Returns the entry component.
   static GameEnter* Launch(engine::Application& app, const std::string& storePath);
   // The end of the game: saves the record as a pause does, tells the scene singletons that the
