@@ -104,6 +104,10 @@ TEST(PlayerDataTest, UnreadableRecordsAreErrors) {
       {"not json", "not JSON"},
       {R"({"Life":7)", "not JSON"},
       {"", "not JSON"},
+      // Numbers past what the reader can hold, in a used key or in one the record never reads.
+      {R"({"Time":1e999})", "not JSON"},
+      {R"({"Time":-1e400})", "not JSON"},
+      {R"({"Unused":{"deep":[1e999]}})", "not JSON"},
       {"[1,2]", "top level"},
       {"null", "top level"},
       {R"({"Life":"7"})", "Life"},

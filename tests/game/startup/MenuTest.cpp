@@ -2,6 +2,8 @@
 // screen opens, and the settings dialog shows and stores the three settings.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "StartupFixture.h"
 #include "engine/ui/Toggle.h"
 #include "framework/util/DeterministicRandomUtil.h"
@@ -15,6 +17,44 @@ void StoreRecord(Game& game, const std::string& recordJson) {
   SaveHelper::Open(GameEnter::StorePath(game.Folder.string()));
   SaveHelper::SetString("PlayerDataSaveKey", recordJson);
   SaveHelper::Close();
+}
+
+// What a player is told on the menu when the old record could not be read: each case sets up the
+// store before the launch.
+TEST(Menu, ALostRecordIsToldOnceOnTheMenuAndTheGameGoesOn) {
+  struct Case {
+    const char* Name;
+    void (*Prepare)(Game&);
+    bool Told;
+  } cases[] = {
+      {"a damaged store file",
+       [](Game& game) {
+         std::ofstream(GameEnter::StorePath(game.Folder.string()), std::ios::binary) << std::string(3000, '\x13');
+       },
+       true},
+      {"an unreadable record", [](Game& game) { StoreRecord(game, R"({"Time":1e999})"); }, true},
+      {"a readable record", [](Game& game) { StoreRecord(game, R"({"Life":5})"); }, false},
+      {"nothing stored", [](Game&) {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    InFreshProcess([&c] {
+      Game game;
+      c.Prepare(game);
+      game.LaunchToMenu();
+      game.Advance(1);
+      EXPECT_NE(game.Open("MenuPanel"), nullptr);
+      ASSERT_EQ(game.Open("SecondPanel") != nullptr, c.Told);
+      if (!c.Told) return;
+      EXPECT_EQ(game.TextOf("SecondPanel/F_Title"), "存档无法读取");
+      EXPECT_NE(game.TextOf("SecondPanel/F_Txt").find("完整保留"), std::string::npos);
+      game.Run({R"({"click": "SecondPanel/F_ComfirmBtn"})", R"({"advance": 1})"});
+      EXPECT_EQ(game.Open("SecondPanel"), nullptr);
+      EXPECT_NE(game.Open("MenuPanel"), nullptr);
+      // The new record saves into the new store.
+      EXPECT_TRUE(Data::SaveData());
+    });
+  }
 }
 
 TEST(Menu, TheContinueButtonShowsOnlyWhileALifeIsInProgress) {
