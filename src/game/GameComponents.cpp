@@ -4,8 +4,11 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "game/GameEnter.h"
 #include "game/panels/AutoTipPanel.h"
+#include "game/panels/EventPanel.h"
+#include "game/panels/FightResultPanel.h"
 #include "game/panels/FakerClosePanel.h"
 #include "game/panels/MenuPanel.h"
+#include "game/panels/PlayerInfoPanel.h"
 #include "game/panels/SecondPanel.h"
 #include "game/panels/SettingsPanel.h"
 #include "game/panels/SplashPanel.h"
@@ -24,4 +27,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<CardItem>("CardItem");
   registry.Register<AttributeItem>("AttributeItem");
   registry.Register<SwordItem>("SwordItem");
+  registry.Register<EventPanel>("EventPanel");
+  registry.Register<FightResultPanel>("FightResultPanel");
+  registry.Register<PlayerInfoPanel>("PlayerInfoPanel");
 }
