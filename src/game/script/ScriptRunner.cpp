@@ -26,6 +26,9 @@
 #include "framework/ui/UIManager.h"
 #include "game/data/Data.h"
 #include "game/panels/AutoTipPanel.h"
+#include "game/panels/EventPanel.h"
+#include "game/panels/FightResultPanel.h"
+#include "game/panels/PlayerInfoPanel.h"
 #include "game/panels/FakerClosePanel.h"
 #include "game/panels/SecondPanel.h"
 
@@ -287,6 +290,31 @@ void ScriptRunner::AddGameEntries() {
     AutoTipPanel::ShowReward(rewards);
     return "";
   });
+  // Story events, the trial result and the life summary.
+  AddEntry("EventPanel.ShowEvent", [](const json& a) -> std::string {
+    if (a.size() != 1 || !a[0].is_number_integer()) return "EventPanel.ShowEvent takes [eventId]";
+    EventPanel::ShowEvent(a[0].get<int32_t>());
+    return "";
+  });
+  AddEntry("FightResultPanel.ShowResult", [](const json& a) -> std::string {
+    const char* usage = "FightResultPanel.ShowResult takes [isWin, addLife] or [isWin, addLife, [[itemId, count], ...]]";
+    if (a.size() < 2 || a.size() > 3 || !a[0].is_boolean() || !a[1].is_number_integer()) return usage;
+    EndAttackEvent end;
+    end.IsWin = a[0].get<bool>();
+    end.IsChallenge = true;
+    end.AddLife = a[1].get<int32_t>();
+    if (a.size() == 3) {
+      if (!a[2].is_array()) return usage;
+      end.DropItems.emplace();
+      for (const json& d : a[2]) {
+        if (!d.is_array() || d.size() != 2 || !d[0].is_number_integer() || !d[1].is_number_integer()) return usage;
+        end.DropItems->emplace_back(d[0].get<int32_t>(), d[1].get<int32_t>());
+      }
+    }
+    FightResultPanel::ShowResult(end);
+    return "";
+  });
+  AddEntry("PlayerInfoPanel.Open", none(&PlayerInfoPanel::Open));
 }
 
 bool ScriptRunner::Call(const json& call, std::string& error) {
