@@ -17,6 +17,7 @@
 #include "game/data/Data.h"
 #include "game/manager/Client.h"
 #include "game/panels/AutoTipPanel.h"
+#include "game/panels/MainPanel.h"
 #include "game/panels/MenuPanel.h"
 
 namespace {
@@ -99,6 +100,7 @@ void FightResultPanel::OnComfirmBtnClick() {
     // Closing destroys this screen at once: nothing of it is used after.
     CloseSelf();
     Client::Instance().FinishGame();
+    UIManager::Instance().Close<MainPanel>();
     UIManager::Instance().Show<MenuPanel>();
     return;
   }

@@ -6,6 +6,7 @@
 #include "EventsFixture.h"
 #include "game/data/ConstDef.h"
 #include "game/panels/FightResultPanel.h"
+#include "game/panels/MainPanel.h"
 #include "game/panels/MenuPanel.h"
 
 namespace eventstest {
@@ -84,6 +85,7 @@ TEST(TrialResult, TheLastLostAttemptReadsThreeLinesAndItsConfirmEndsTheLifeBackA
       p.GameStart = false;
       p.Level = 3;
     });
+    ASSERT_NE(UIManager::Instance().Show<MainPanel>(), nullptr);
     Raised<ShowRewardEvent> rewards;
     FightResultPanel::ShowResult(EndAttackEvent{.IsWin = false, .IsChallenge = true, .DropItems = std::vector<ItemInfo>{}});
     EXPECT_EQ(game.TextOf("FightResultPanel/F_Txt"), "剩余试炼次数\n0次\n试炼身亡");
@@ -95,6 +97,7 @@ TEST(TrialResult, TheLastLostAttemptReadsThreeLinesAndItsConfirmEndsTheLifeBackA
 
     Tap(game, "FightResultPanel/F_ComfirmBtn");
     EXPECT_EQ(Result(game), nullptr);
+    EXPECT_EQ(game.Open("MainPanel"), nullptr);
     EXPECT_NE(game.Open("MenuPanel"), nullptr);
     EXPECT_NE(game.Open("AutoTipPanel"), nullptr);
     EXPECT_TRUE(rewards.Events.empty());
