@@ -41,6 +41,7 @@ const char* Usage =
     "                 {\"advance\": S} {\"click\": \"Panel/Name[k]\"} {\"drag\": [\"Panel/A\", \"Panel/B\"]}\n"
     "                 {\"type\": [\"Panel/Name\", \"text\"]} {\"screenshot\": \"F.png\"} {\"state\": \"F.json\"}\n"
     "                 {\"call\": [\"SecondPanel.ShowNoEnoughJade\"]}\n"
+    "                 {\"record\": {...}} (first line: the saved life the menu continues)\n"
     "  F11 switches full screen in a window.\n"
     "  the stand-ins of the ad network and the login platform can be told to fail:\n";
 

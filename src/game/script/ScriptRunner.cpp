@@ -443,11 +443,29 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
       return false;
     }
     if (verb == "call") return Call(arg, error);
+    // A prepared life to continue from the menu: the record the game will load, written into the
+    // store before it is read (keys left out keep their defaults).
+    if (verb == "record") {
+      if (!arg.is_object()) {
+        error = "record takes the player record as one JSON object";
+        return false;
+      }
+      if (Data::PlayerData) {
+        error = "the record is already loaded: put the record command before the first advance";
+        return false;
+      }
+      PlayerData prepared = PlayerData::FromJsonText(arg.dump());
+      if (!SaveHelper::SetString(Data::PlayerDataKey, prepared.ToJsonText())) {
+        error = "the record could not be stored";
+        return false;
+      }
+      return true;
+    }
   } catch (const std::exception& e) {
     error = "the game failed: " + std::string(e.what());
     return false;
   }
-  error = "unknown command \"" + verb + "\" (known: advance, click, drag, type, screenshot, state, call)";
+  error = "unknown command \"" + verb + "\" (known: advance, click, drag, type, screenshot, state, call, record)";
   return false;
 }
 
