@@ -4,6 +4,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "game/GameEnter.h"
 #include "game/panels/AutoTipPanel.h"
+#include "game/panels/ChooseSwordPanel.h"
 #include "game/panels/FakerClosePanel.h"
 #include "game/panels/MenuPanel.h"
 #include "game/panels/SecondPanel.h"
@@ -24,4 +25,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<CardItem>("CardItem");
   registry.Register<AttributeItem>("AttributeItem");
   registry.Register<SwordItem>("SwordItem");
+
+  // The sword screens, and where the rack's swords and the menu lead to them.
+  registry.Register<ChooseSwordPanel>("ChooseSwordPanel");
 }
