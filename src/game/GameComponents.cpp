@@ -10,6 +10,7 @@
 #include "game/panels/SecondPanel.h"
 #include "game/panels/SettingsPanel.h"
 #include "game/panels/SplashPanel.h"
+#include "game/panels/SwordDescPanel.h"
 #include "game/panels/items/AttributeItem.h"
 #include "game/panels/items/CardItem.h"
 #include "game/panels/items/SwordItem.h"
@@ -27,5 +28,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<SwordItem>("SwordItem");
 
   // The sword screens, and where the rack's swords and the menu lead to them.
+  registry.Register<SwordDescPanel>("SwordDescPanel");
   registry.Register<ChooseSwordPanel>("ChooseSwordPanel");
+  SwordItem::OpenDesc = &SwordDescPanel::OpenDesc;
 }
