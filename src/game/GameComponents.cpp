@@ -11,6 +11,7 @@
 #include "game/panels/SettingsPanel.h"
 #include "game/panels/SplashPanel.h"
 #include "game/panels/SwordDescPanel.h"
+#include "game/panels/SwordPanel.h"
 #include "game/panels/items/AttributeItem.h"
 #include "game/panels/items/CardItem.h"
 #include "game/panels/items/SwordItem.h"
@@ -30,5 +31,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   // The sword screens, and where the rack's swords and the menu lead to them.
   registry.Register<SwordDescPanel>("SwordDescPanel");
   registry.Register<ChooseSwordPanel>("ChooseSwordPanel");
+  registry.Register<SwordPanel>("SwordPanel");
   SwordItem::OpenDesc = &SwordDescPanel::OpenDesc;
+  MenuPanel::ShowSwordPanel = &SwordPanel::Open;
 }
