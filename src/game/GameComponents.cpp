@@ -6,6 +6,7 @@
 #include "game/GameEnter.h"
 #include "game/panels/AutoTipPanel.h"
 #include "game/panels/ChooseAttributePanel.h"
+#include "game/panels/ChooseSwordPanel.h"
 #include "game/panels/EventPanel.h"
 #include "game/panels/FakerClosePanel.h"
 #include "game/panels/FightResultPanel.h"
@@ -15,6 +16,8 @@
 #include "game/panels/SecondPanel.h"
 #include "game/panels/SettingsPanel.h"
 #include "game/panels/SplashPanel.h"
+#include "game/panels/SwordDescPanel.h"
+#include "game/panels/SwordPanel.h"
 #include "game/panels/items/AttributeItem.h"
 #include "game/panels/items/CardItem.h"
 #include "game/panels/items/SwordItem.h"
@@ -41,4 +44,11 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<EventPanel>("EventPanel");
   registry.Register<FightResultPanel>("FightResultPanel");
   registry.Register<PlayerInfoPanel>("PlayerInfoPanel");
+
+  // The sword screens, and where the rack's swords and the menu lead to them.
+  registry.Register<SwordDescPanel>("SwordDescPanel");
+  registry.Register<ChooseSwordPanel>("ChooseSwordPanel");
+  registry.Register<SwordPanel>("SwordPanel");
+  SwordItem::OpenDesc = &SwordDescPanel::OpenDesc;
+  MenuPanel::ShowSwordPanel = &SwordPanel::Open;
 }

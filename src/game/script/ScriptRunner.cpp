@@ -26,11 +26,14 @@
 #include "framework/ui/UIManager.h"
 #include "game/data/Data.h"
 #include "game/panels/AutoTipPanel.h"
+#include "game/panels/ChooseSwordPanel.h"
 #include "game/panels/EventPanel.h"
+#include "game/panels/FakerClosePanel.h"
 #include "game/panels/FightResultPanel.h"
 #include "game/panels/PlayerInfoPanel.h"
-#include "game/panels/FakerClosePanel.h"
 #include "game/panels/SecondPanel.h"
+#include "game/panels/SwordDescPanel.h"
+#include "game/panels/SwordPanel.h"
 
 using nlohmann::json;
 
@@ -315,6 +318,18 @@ void ScriptRunner::AddGameEntries() {
     return "";
   });
   AddEntry("PlayerInfoPanel.Open", none(&PlayerInfoPanel::Open));
+
+  // The sword screens: the details of a rack sword at a world point, the full-rack choice, the collection.
+  AddEntry("SwordDescPanel.OpenDesc", [](const json& a) -> std::string {
+    if (a.size() != 3 || !a[0].is_number_integer() || !a[1].is_number() || !a[2].is_number())
+      return "SwordDescPanel.OpenDesc takes [swordId, x, y]";
+    SwordDescPanel::OpenDesc(a[0].get<int32_t>(), {a[1].get<float>(), a[2].get<float>()});
+    return "";
+  });
+  AddEntry("ChooseSwordPanel.ShowOverSolt", none(&ChooseSwordPanel::ShowOverSolt));
+  AddEntry("SwordPanel.Open", [](const json&) -> std::string {
+    return SwordPanel::Open() ? "" : "the sword collection did not open";
+  });
 }
 
 bool ScriptRunner::Call(const json& call, std::string& error) {
