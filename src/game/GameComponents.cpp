@@ -5,6 +5,8 @@
 #include "game/GameEnter.h"
 #include "game/panels/AutoTipPanel.h"
 #include "game/panels/FakerClosePanel.h"
+#include "game/panels/LevelUpPanel.h"
+#include "game/panels/LevelUpRewardPanel.h"
 #include "game/panels/MenuPanel.h"
 #include "game/panels/SecondPanel.h"
 #include "game/panels/SettingsPanel.h"
@@ -24,4 +26,6 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<CardItem>("CardItem");
   registry.Register<AttributeItem>("AttributeItem");
   registry.Register<SwordItem>("SwordItem");
+  registry.Register<LevelUpPanel>("LevelUpPanel");
+  registry.Register<LevelUpRewardPanel>("LevelUpRewardPanel");
 }

@@ -27,6 +27,8 @@
 #include "game/data/Data.h"
 #include "game/panels/AutoTipPanel.h"
 #include "game/panels/FakerClosePanel.h"
+#include "game/panels/LevelUpPanel.h"
+#include "game/panels/LevelUpRewardPanel.h"
 #include "game/panels/SecondPanel.h"
 
 using nlohmann::json;
@@ -287,6 +289,8 @@ void ScriptRunner::AddGameEntries() {
     AutoTipPanel::ShowReward(rewards);
     return "";
   });
+  AddEntry("LevelUpPanel.Open", none(&LevelUpPanel::Open));
+  AddEntry("LevelUpRewardPanel.Open", none(&LevelUpRewardPanel::Open));
 }
 
 bool ScriptRunner::Call(const json& call, std::string& error) {
