@@ -10,6 +10,8 @@
 #include "game/panels/EventPanel.h"
 #include "game/panels/FakerClosePanel.h"
 #include "game/panels/FightResultPanel.h"
+#include "game/panels/LevelUpPanel.h"
+#include "game/panels/LevelUpRewardPanel.h"
 #include "game/panels/MainPanel.h"
 #include "game/panels/MenuPanel.h"
 #include "game/panels/PlayerInfoPanel.h"
@@ -51,4 +53,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<SwordPanel>("SwordPanel");
   SwordItem::OpenDesc = &SwordDescPanel::OpenDesc;
   MenuPanel::ShowSwordPanel = &SwordPanel::Open;
+
+  registry.Register<LevelUpPanel>("LevelUpPanel");
+  registry.Register<LevelUpRewardPanel>("LevelUpRewardPanel");
 }

@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
     art::AddPlayScreenJobs(all);
     art::AddEventScreenJobs(all);
     art::AddSwordScreenJobs(all);
+    art::AddShopScreenJobs(all);
     std::set<std::string> seen;
     for (auto& j : all) {
       if (!Selected(j.Path, opt["only"])) continue;

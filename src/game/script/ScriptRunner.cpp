@@ -30,6 +30,8 @@
 #include "game/panels/EventPanel.h"
 #include "game/panels/FakerClosePanel.h"
 #include "game/panels/FightResultPanel.h"
+#include "game/panels/LevelUpPanel.h"
+#include "game/panels/LevelUpRewardPanel.h"
 #include "game/panels/PlayerInfoPanel.h"
 #include "game/panels/SecondPanel.h"
 #include "game/panels/SwordDescPanel.h"
@@ -330,6 +332,8 @@ void ScriptRunner::AddGameEntries() {
   AddEntry("SwordPanel.Open", [](const json&) -> std::string {
     return SwordPanel::Open() ? "" : "the sword collection did not open";
   });
+  AddEntry("LevelUpPanel.Open", none(&LevelUpPanel::Open));
+  AddEntry("LevelUpRewardPanel.Open", none(&LevelUpRewardPanel::Open));
 }
 
 bool ScriptRunner::Call(const json& call, std::string& error) {
