@@ -10,6 +10,7 @@
 #include "game/panels/MenuPanel.h"
 #include "game/panels/SecondPanel.h"
 #include "game/panels/SettingsPanel.h"
+#include "game/panels/ShopPanel.h"
 #include "game/panels/SplashPanel.h"
 #include "game/panels/items/AttributeItem.h"
 #include "game/panels/items/CardItem.h"
@@ -28,4 +29,5 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<SwordItem>("SwordItem");
   registry.Register<LevelUpPanel>("LevelUpPanel");
   registry.Register<LevelUpRewardPanel>("LevelUpRewardPanel");
+  registry.Register<ShopPanel>("ShopPanel");
 }

@@ -30,6 +30,7 @@
 #include "game/panels/LevelUpPanel.h"
 #include "game/panels/LevelUpRewardPanel.h"
 #include "game/panels/SecondPanel.h"
+#include "game/panels/ShopPanel.h"
 
 using nlohmann::json;
 
@@ -291,6 +292,7 @@ void ScriptRunner::AddGameEntries() {
   });
   AddEntry("LevelUpPanel.Open", none(&LevelUpPanel::Open));
   AddEntry("LevelUpRewardPanel.Open", none(&LevelUpRewardPanel::Open));
+  AddEntry("ShopPanel.Open", none(&ShopPanel::Open));
 }
 
 bool ScriptRunner::Call(const json& call, std::string& error) {
