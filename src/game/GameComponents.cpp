@@ -2,11 +2,14 @@
 #include "game/GameComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "framework/ui/UIManager.h"
 #include "game/GameEnter.h"
 #include "game/panels/AutoTipPanel.h"
+#include "game/panels/ChooseAttributePanel.h"
 #include "game/panels/FakerClosePanel.h"
 #include "game/panels/LevelUpPanel.h"
 #include "game/panels/LevelUpRewardPanel.h"
+#include "game/panels/MainPanel.h"
 #include "game/panels/MenuPanel.h"
 #include "game/panels/SecondPanel.h"
 #include "game/panels/SettingsPanel.h"
@@ -30,4 +33,10 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<LevelUpPanel>("LevelUpPanel");
   registry.Register<LevelUpRewardPanel>("LevelUpRewardPanel");
   registry.Register<ShopPanel>("ShopPanel");
+
+  // The play loop: talent allocation and the main play screen, reached from the menu.
+  registry.Register<ChooseAttributePanel>("ChooseAttributePanel");
+  registry.Register<MainPanel>("MainPanel");
+  MenuPanel::ShowChooseAttributePanel = [] { return UIManager::Instance().Show<ChooseAttributePanel>() != nullptr; };
+  MenuPanel::ShowMainPanel = [] { return UIManager::Instance().Show<MainPanel>() != nullptr; };
 }

@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
     art::AddWidgetJobs(all);
     art::AddMenuJobs(all);
     art::AddShopScreenJobs(all);
+    art::AddPlayScreenJobs(all);
     std::set<std::string> seen;
     for (auto& j : all) {
       if (!Selected(j.Path, opt["only"])) continue;
