@@ -5,6 +5,7 @@
 #include "game/GameEnter.h"
 #include "game/panels/AutoTipPanel.h"
 #include "game/panels/FakerClosePanel.h"
+#include "game/panels/ForgeResultPanel.h"
 #include "game/panels/MenuPanel.h"
 #include "game/panels/SecondPanel.h"
 #include "game/panels/SettingsPanel.h"
@@ -24,4 +25,6 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<CardItem>("CardItem");
   registry.Register<AttributeItem>("AttributeItem");
   registry.Register<SwordItem>("SwordItem");
+
+  registry.Register<ForgeResultPanel>("ForgeResultPanel");
 }

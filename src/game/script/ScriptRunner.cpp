@@ -27,6 +27,7 @@
 #include "game/data/Data.h"
 #include "game/panels/AutoTipPanel.h"
 #include "game/panels/FakerClosePanel.h"
+#include "game/panels/ForgeResultPanel.h"
 #include "game/panels/SecondPanel.h"
 
 using nlohmann::json;
@@ -285,6 +286,12 @@ void ScriptRunner::AddGameEntries() {
       rewards.emplace_back(r[0].get<int32_t>(), r[1].get<int32_t>());
     }
     AutoTipPanel::ShowReward(rewards);
+    return "";
+  });
+
+  AddEntry("ForgeResultPanel.ShowGetSword", [](const json& a) -> std::string {
+    if (a.size() != 1 || !a[0].is_number_integer()) return "ForgeResultPanel.ShowGetSword takes [swordKindId]";
+    ForgeResultPanel::ShowGetSword(a[0].get<int32_t>());
     return "";
   });
 }
