@@ -5,6 +5,7 @@
 #include "game/GameEnter.h"
 #include "game/panels/AutoTipPanel.h"
 #include "game/panels/FakerClosePanel.h"
+#include "game/panels/ForgePanel.h"
 #include "game/panels/ForgeResultPanel.h"
 #include "game/panels/MenuPanel.h"
 #include "game/panels/SecondPanel.h"
@@ -26,5 +27,6 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<AttributeItem>("AttributeItem");
   registry.Register<SwordItem>("SwordItem");
 
+  registry.Register<ForgePanel>("ForgePanel");
   registry.Register<ForgeResultPanel>("ForgeResultPanel");
 }

@@ -27,6 +27,7 @@
 #include "game/data/Data.h"
 #include "game/panels/AutoTipPanel.h"
 #include "game/panels/FakerClosePanel.h"
+#include "game/panels/ForgePanel.h"
 #include "game/panels/ForgeResultPanel.h"
 #include "game/panels/SecondPanel.h"
 
@@ -289,6 +290,7 @@ void ScriptRunner::AddGameEntries() {
     return "";
   });
 
+  AddEntry("ForgePanel.Open", none(&ForgePanel::Open));
   AddEntry("ForgeResultPanel.ShowGetSword", [](const json& a) -> std::string {
     if (a.size() != 1 || !a[0].is_number_integer()) return "ForgeResultPanel.ShowGetSword takes [swordKindId]";
     ForgeResultPanel::ShowGetSword(a[0].get<int32_t>());

@@ -17,6 +17,7 @@
 #include "game/data/ConstDef.h"
 #include "game/manager/Client.h"
 #include "game/manager/SwordManager.h"
+#include "game/panels/ForgePanel.h"
 #include "game/panels/ForgeResultPanel.h"
 
 namespace forgetest {
@@ -52,10 +53,38 @@ class Forge {
     return out;
   }
 
+  // Opens the forge as the main screen's button does.
+  ForgePanel* Open() {
+    ForgePanel::Open();
+    G.Advance(0.4);
+    return Panel();
+  }
+  ForgePanel* Panel() { return static_cast<ForgePanel*>(G.Open("ForgePanel")); }
   // A tap on the element, then enough time for the same button to take the next one.
   void Tap(const std::string& address) {
     G.Run({"{\"click\": \"" + address + "\"}"});
     G.Advance(0.35);
+  }
+  // Opens slot `slot`'s picker and picks entry `entry`.
+  void Put(int slot, int entry) {
+    Tap("ForgePanel/F_ForgeItem[" + std::to_string(slot) + "]");
+    Tap("ForgePanel/F_SelectItem[" + std::to_string(entry) + "]");
+  }
+  // The element `name` of the `index`-th shown item named `item` (a slot or a picker entry).
+  engine::GameObject* InItem(const std::string& item, int index, const std::string& name) {
+    engine::GameObject* o = G.Find("ForgePanel/" + item + "[" + std::to_string(index) + "]");
+    if (!o) return nullptr;
+    FUniversalPanel* fp = o->GetComponent<FUniversalPanel>();
+    return fp && fp->IsHave(name) ? fp->GetFObject(name) : nullptr;
+  }
+  bool ShownInItem(const std::string& item, int index, const std::string& name) {
+    engine::GameObject* o = InItem(item, index, name);
+    return o && o->ActiveSelf();
+  }
+  std::string TextInItem(const std::string& item, int index, const std::string& name) {
+    engine::GameObject* o = InItem(item, index, name);
+    auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
+    return t ? t->GetText() : "(none)";
   }
   bool Shown(const std::string& address) { return G.Find(address) != nullptr; }
   int32_t Owned(int32_t itemId) { return Data::PlayerData->GetItemNum(itemId); }
