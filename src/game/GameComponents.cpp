@@ -2,11 +2,14 @@
 #include "game/GameComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "framework/ui/UIManager.h"
 #include "game/GameEnter.h"
 #include "game/panels/AutoTipPanel.h"
+#include "game/panels/ChooseAttributePanel.h"
 #include "game/panels/FakerClosePanel.h"
 #include "game/panels/ForgePanel.h"
 #include "game/panels/ForgeResultPanel.h"
+#include "game/panels/MainPanel.h"
 #include "game/panels/MenuPanel.h"
 #include "game/panels/SecondPanel.h"
 #include "game/panels/SettingsPanel.h"
@@ -27,6 +30,13 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<AttributeItem>("AttributeItem");
   registry.Register<SwordItem>("SwordItem");
 
+  // The play loop: talent allocation and the main play screen, reached from the menu.
+  registry.Register<ChooseAttributePanel>("ChooseAttributePanel");
+  registry.Register<MainPanel>("MainPanel");
+  MenuPanel::ShowChooseAttributePanel = [] { return UIManager::Instance().Show<ChooseAttributePanel>() != nullptr; };
+  MenuPanel::ShowMainPanel = [] { return UIManager::Instance().Show<MainPanel>() != nullptr; };
+
+  // The forge and its result, reached from the main screen and from story events.
   registry.Register<ForgePanel>("ForgePanel");
   registry.Register<ForgeResultPanel>("ForgeResultPanel");
 }
