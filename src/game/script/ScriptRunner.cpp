@@ -38,6 +38,8 @@
 #include "game/panels/LevelUpPanel.h"
 #include "game/panels/LevelUpRewardPanel.h"
 #include "game/panels/PlayerInfoPanel.h"
+#include "game/panels/ForgePanel.h"
+#include "game/panels/ForgeResultPanel.h"
 #include "game/panels/SecondPanel.h"
 #include "game/panels/ShopPanel.h"
 #include "game/panels/SwordDescPanel.h"
@@ -347,6 +349,13 @@ void ScriptRunner::AddGameEntries() {
   AddEntry("LevelUpPanel.Open", none(&LevelUpPanel::Open));
   AddEntry("LevelUpRewardPanel.Open", none(&LevelUpRewardPanel::Open));
   AddEntry("ShopPanel.Open", none(&ShopPanel::Open));
+
+  AddEntry("ForgePanel.Open", none(&ForgePanel::Open));
+  AddEntry("ForgeResultPanel.ShowGetSword", [](const json& a) -> std::string {
+    if (a.size() != 1 || !a[0].is_number_integer()) return "ForgeResultPanel.ShowGetSword takes [swordKindId]";
+    ForgeResultPanel::ShowGetSword(a[0].get<int32_t>());
+    return "";
+  });
 }
 
 bool ScriptRunner::Call(const json& call, std::string& error) {
