@@ -2,10 +2,13 @@
 #include "game/GameComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "framework/ui/UIManager.h"
 #include "game/GameEnter.h"
 #include "game/panels/AutoTipPanel.h"
+#include "game/panels/ChooseAttributePanel.h"
 #include "game/panels/ChooseSwordPanel.h"
 #include "game/panels/FakerClosePanel.h"
+#include "game/panels/MainPanel.h"
 #include "game/panels/MenuPanel.h"
 #include "game/panels/SecondPanel.h"
 #include "game/panels/SettingsPanel.h"
@@ -27,6 +30,12 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<CardItem>("CardItem");
   registry.Register<AttributeItem>("AttributeItem");
   registry.Register<SwordItem>("SwordItem");
+
+  // The play loop: talent allocation and the main play screen, reached from the menu.
+  registry.Register<ChooseAttributePanel>("ChooseAttributePanel");
+  registry.Register<MainPanel>("MainPanel");
+  MenuPanel::ShowChooseAttributePanel = [] { return UIManager::Instance().Show<ChooseAttributePanel>() != nullptr; };
+  MenuPanel::ShowMainPanel = [] { return UIManager::Instance().Show<MainPanel>() != nullptr; };
 
   // The sword screens, and where the rack's swords and the menu lead to them.
   registry.Register<SwordDescPanel>("SwordDescPanel");
