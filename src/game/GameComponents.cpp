@@ -8,6 +8,8 @@
 #include "game/panels/ChooseAttributePanel.h"
 #include "game/panels/ChooseSwordPanel.h"
 #include "game/panels/FakerClosePanel.h"
+#include "game/panels/ForgePanel.h"
+#include "game/panels/ForgeResultPanel.h"
 #include "game/panels/MainPanel.h"
 #include "game/panels/MenuPanel.h"
 #include "game/panels/SecondPanel.h"
@@ -43,4 +45,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<SwordPanel>("SwordPanel");
   SwordItem::OpenDesc = &SwordDescPanel::OpenDesc;
   MenuPanel::ShowSwordPanel = &SwordPanel::Open;
+
+  registry.Register<ForgePanel>("ForgePanel");
+  registry.Register<ForgeResultPanel>("ForgeResultPanel");
 }

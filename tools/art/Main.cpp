@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
     art::AddMenuJobs(all);
     art::AddPlayScreenJobs(all);
     art::AddSwordScreenJobs(all);
+    art::AddForgeScreenJobs(all);
     std::set<std::string> seen;
     for (auto& j : all) {
       if (!Selected(j.Path, opt["only"])) continue;

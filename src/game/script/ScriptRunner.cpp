@@ -28,6 +28,8 @@
 #include "game/panels/AutoTipPanel.h"
 #include "game/panels/ChooseSwordPanel.h"
 #include "game/panels/FakerClosePanel.h"
+#include "game/panels/ForgePanel.h"
+#include "game/panels/ForgeResultPanel.h"
 #include "game/panels/SecondPanel.h"
 #include "game/panels/SwordDescPanel.h"
 #include "game/panels/SwordPanel.h"
@@ -301,6 +303,12 @@ void ScriptRunner::AddGameEntries() {
   AddEntry("ChooseSwordPanel.ShowOverSolt", none(&ChooseSwordPanel::ShowOverSolt));
   AddEntry("SwordPanel.Open", [](const json&) -> std::string {
     return SwordPanel::Open() ? "" : "the sword collection did not open";
+  });
+  AddEntry("ForgePanel.Open", none(&ForgePanel::Open));
+  AddEntry("ForgeResultPanel.ShowGetSword", [](const json& a) -> std::string {
+    if (a.size() != 1 || !a[0].is_number_integer()) return "ForgeResultPanel.ShowGetSword takes [swordKindId]";
+    ForgeResultPanel::ShowGetSword(a[0].get<int32_t>());
+    return "";
   });
 }
 
