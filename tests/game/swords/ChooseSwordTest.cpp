@@ -93,5 +93,22 @@ TEST(ChooseSword, AFullRackTakesOverAnOpenDevouringChoice) {
   });
 }
 
+TEST(ChooseSword, ARackChangingUnderTheListRelistsTheSaleAndEndsTheDevouring) {
+  WithGame(Record({101, 308, 102, 103}, {}, 2), [](Game& game) {
+    ChooseSwordPanel::ShowOverSolt();
+    game.Advance(0.2);
+    SwordManager::Instance().RemoveSword(4);  // still one over
+    ASSERT_NE(OpenPanel<ChooseSwordPanel>(), nullptr);
+    EXPECT_EQ(ListedKinds(*OpenPanel<ChooseSwordPanel>()), (std::vector<int>{101, 308, 102}));
+    SwordManager::Instance().RemoveSword(3);  // the rack fits its slots again
+    EXPECT_EQ(OpenPanel<ChooseSwordPanel>(), nullptr);
+
+    ChooseSwordPanel::ShowImmolate(2);
+    game.Advance(0.2);
+    SwordManager::Instance().AddSword(104);
+    EXPECT_EQ(OpenPanel<ChooseSwordPanel>(), nullptr);
+  });
+}
+
 }  // namespace
 }  // namespace swordstest

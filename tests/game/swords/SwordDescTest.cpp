@@ -146,6 +146,23 @@ TEST(SwordDesc, SellingAsksFirstAndPaysThePriceShown) {
   });
 }
 
+TEST(SwordDesc, ARackThatMovesOnUnderTheBubbleOrTheQuestionSellsNothingAmiss) {
+  WithGame(Record({101, 112, 102}), [](Game& game) {
+    SwordDescPanel::OpenDesc(2, RackPoint);
+    game.Advance(0.1);
+    SwordManager::Instance().SwapCard(1, 3);
+    EXPECT_EQ(OpenPanel<SwordDescPanel>(), nullptr) << "a swap renumbers the rack";
+
+    // Asked to sell sword 2 (青钢剑); before the answer sword 1 leaves and 2 is 青木剑 now.
+    SwordDescPanel::OpenDesc(2, RackPoint);
+    game.Run({R"({"advance": 0.1})", R"({"click": "SwordDescPanel/F_SellBtn"})", R"({"advance": 0.5})"});
+    SwordManager::Instance().RemoveSword(1);
+    game.Run({R"({"click": "SecondPanel/F_ComfirmBtn"})", R"({"advance": 0.5})"});
+    EXPECT_EQ(RackKinds(), (std::vector<int>{112, 101}));
+    EXPECT_EQ(Data::PlayerData->GetItemNum(1), 0);
+  });
+}
+
 TEST(SwordDesc, DevouringWithNoOtherSwordOnlyTellsSoAndOtherwiseOffersTheOthers) {
   WithGame(Record({308}), [](Game& game) {
     startuptest::Raised<ShowTipEvent> tips;
