@@ -41,6 +41,7 @@ const char* Usage =
     "                 {\"advance\": S} {\"click\": \"Panel/Name[k]\"} {\"drag\": [\"Panel/A\", \"Panel/B\"]}\n"
     "                 {\"type\": [\"Panel/Name\", \"text\"]} {\"screenshot\": \"F.png\"} {\"state\": \"F.json\"}\n"
     "                 {\"call\": [\"SecondPanel.ShowNoEnoughJade\"]}\n"
+    "                 {\"expect\": {\"text\": \"Panel/Name\", \"is\": \"T\"}} {\"expect\": {\"record\": \"Life\", \"is\": 10}}\n"
     "  F11 switches full screen in a window.\n"
     "  the stand-ins of the ad network and the login platform can be told to fail:\n";
 

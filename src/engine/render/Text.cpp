@@ -185,15 +185,19 @@ void TextService::TrackFont(const std::shared_ptr<const FontData>& font) {
   it->second = font;
 }
 
-TTF_Font* TextService::Font(const std::shared_ptr<const FontData>& font, int pixels, bool bold, int outline) {
+TTF_Font* TextService::Font(const std::shared_ptr<const FontData>& font, float pixels, bool bold, int outline) {
   if (!font || font->Bytes.empty()) return nullptr;
-  pixels = std::max(1, pixels);
-  const FontKey key{font.get(), pixels, bold, outline};
+  // Whole pixel sizes would set a 31-unit text at half density in 16 px, 3 % wider than it was laid
+  // out, and its line would run past its block. SDL_ttf takes whole point sizes but any dpi: at 9 dpi
+  // a point is an eighth of a pixel.
+  constexpr int EighthsDpi = 9;
+  const int eighths = std::max(8, static_cast<int>(std::lround(pixels * 8)));
+  const FontKey key{font.get(), eighths, bold, outline};
   if (auto it = _Fonts.find(key); it != _Fonts.end()) return it->second->Font;
 
   const auto open = [&](long index) {
     SDL_RWops* rw = SDL_RWFromConstMem(font->Bytes.data(), static_cast<int>(font->Bytes.size()));
-    return rw ? TTF_OpenFontIndexRW(rw, 1, pixels, index) : nullptr;
+    return rw ? TTF_OpenFontIndexDPIRW(rw, 1, eighths, index, EighthsDpi, EighthsDpi) : nullptr;
   };
   auto face = _Faces.find(font.get());
   if (face == _Faces.end()) {
@@ -311,11 +315,11 @@ TextImage TextService::Rasterise(const TextLayout& layout, const TextStyle& styl
     // Runs of different sizes share the baseline of the tallest.
     int ascent = 0;
     for (const TextRun& run : line.Runs)
-      if (TTF_Font* f = Font(style.Font, static_cast<int>(std::lround(run.Size * ppu)), run.Bold, 0))
+      if (TTF_Font* f = Font(style.Font, run.Size * ppu, run.Bold, 0))
         ascent = std::max(ascent, TTF_FontAscent(f));
     const int baseline = pad + static_cast<int>(std::lround(lineTop * ppu)) + ascent;
     for (const TextRun& run : line.Runs) {
-      const int pixels = static_cast<int>(std::lround(run.Size * ppu));
+      const float pixels = run.Size * ppu;
       TTF_Font* f = Font(style.Font, pixels, run.Bold, 0);
       if (!f || run.Utf8.empty()) continue;
       const int x = pad + static_cast<int>(std::lround((lineX + run.X) * ppu));

@@ -102,7 +102,7 @@ class TextService {
  private:
   struct FontKey {
     const FontData* Font;
-    int Pixels;
+    int Eighths;  // pixel size in eighths of a pixel
     bool Bold;
     int Outline;
     auto operator<=>(const FontKey&) const = default;
@@ -117,8 +117,9 @@ class TextService {
   };
   friend class TtfMetrics;
 
-  // The font at a pixel size and style, opened on first use; null when it cannot be opened (logged).
-  ::_TTF_Font* Font(const std::shared_ptr<const FontData>& font, int pixels, bool bold, int outline);
+  // The font at a pixel size (to an eighth of a pixel) and style, opened on first use; null when it
+  // cannot be opened (logged).
+  ::_TTF_Font* Font(const std::shared_ptr<const FontData>& font, float pixels, bool bold, int outline);
   TextImage Rasterise(const TextLayout& layout, const TextStyle& style, float pixelsPerUnit);
   void Evict();
   // Forgets what was cached under `font`'s address when an earlier font that lived there has died.

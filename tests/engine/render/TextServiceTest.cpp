@@ -152,6 +152,26 @@ TEST_F(TextServiceTest, RasterisesColouredRunsAtTheRequestedDensity) {
   EXPECT_EQ(dark, 0) << "straight alpha: edge pixels keep the run colour";
 }
 
+TEST_F(TextServiceTest, ALineKeepsItsLaidOutWidthAtDensitiesThatGiveFractionalPixelSizes) {
+  // 31 units at half density is 15.5 px: set in whole pixels the line ran 3 % long, past its block.
+  const std::string line = "挑战天道试炼，成功后可延长寿元，挑战更强的敌人";
+  for (int size : {31, 37, 38}) {
+    for (float ppu : {0.5f, 0.5625f, 1.0f}) {
+      Style.Size = size;
+      const TextLayout layout = Text.Layout(line, Style, 2000);
+      const TextImage image = Text.Render(line, Style, {2000, 100}, ppu);
+      ASSERT_TRUE(image.Tex);
+      const Texture& t = *image.Tex;
+      int right = -1;
+      for (int y = 0; y < t.Height(); ++y)
+        for (int x = t.Width() - 1; x > right; --x)
+          if (At(t, x, y).A > 0) right = x;
+      const float inkRight = image.Local.X + (right + 1) / ppu;
+      EXPECT_NEAR(inkRight, layout.Size.X, size * 0.1f) << size << " units at " << ppu << " px per unit";
+    }
+  }
+}
+
 TEST_F(TextServiceTest, OutlineAndShadowDrawAroundTheGlyphs) {
   Style.TextColor = Color::White();
   const TextImage plain = Text.Render("剑", Style, {100, 100}, 1);
