@@ -46,6 +46,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   SwordItem::OpenDesc = &SwordDescPanel::OpenDesc;
   MenuPanel::ShowSwordPanel = &SwordPanel::Open;
 
+  // The forge and its result, reached from the main screen and from story events.
   registry.Register<ForgePanel>("ForgePanel");
   registry.Register<ForgeResultPanel>("ForgeResultPanel");
 }
