@@ -128,4 +128,18 @@ TEST_F(PlayScript, ALifeLeftForTheMenuComesBackTheSame) {
   EXPECT_EQ(Board(State("03-restarted.json")), board);
 }
 
+TEST_F(PlayScript, AnExpectationThatDoesNotHoldStopsTheRunAndSaysWhy) {
+  const std::string start = "{\"advance\": 3}\n{\"expect\": {\"open\": \"MenuPanel\"}}\n";
+  EXPECT_EQ(Play(start + "{\"expect\": {\"text\": \"MenuPanel/Slogan\", \"is\": \"别的\"}}\n{\"advance\": 1}\n"), 1);
+  EXPECT_NE(Output.find("script.jsonl:3: MenuPanel/Slogan shows \"一剑问长生 · 轮回证大道\", not \"别的\""),
+            std::string::npos)
+      << Output;
+  EXPECT_EQ(Play(start + "{\"expect\": {\"record\": \"Life\", \"is\": 3}}\n"), 1);
+  EXPECT_NE(Output.find("script.jsonl:3: the record's Life is 0, not 3"), std::string::npos) << Output;
+  EXPECT_EQ(Play(start + "{\"expect\": {\"record\": \"SwordData.SwordList.0\", \"is\": 1}}\n"), 1);
+  EXPECT_NE(Output.find("the record has nothing at SwordData.SwordList.0"), std::string::npos) << Output;
+  EXPECT_EQ(Play(start + "{\"expect\": {\"closed\": \"MenuPanel\"}}\n"), 1);
+  EXPECT_NE(Output.find("script.jsonl:3: MenuPanel is open"), std::string::npos) << Output;
+}
+
 }  // namespace
