@@ -128,6 +128,24 @@ TEST(SwordDesc, APressOutsideTheBubbleClosesItAndOneOnItDoesNot) {
   });
 }
 
+TEST(SwordDesc, AQuickTapOnARackSwordOpensItsBubbleAndTheSameTapDoesNotCloseIt) {
+  WithGame(Record({101, 102}), [](Game& game) {
+    game.Run({R"({"click": "MenuPanel/F_ContinueBtn"})", R"({"advance": 1})"});
+    engine::GameObject* sword = game.Find("MainPanel/S_Sword[1]");
+    ASSERT_NE(sword, nullptr);
+    // Down and up within one frame, as a quick finger lands on a phone.
+    const engine::Vec2 at = ScriptRunner::CenterOf(*sword);
+    game.App.PointerDown(at);
+    game.App.PointerUp(at);
+    game.Advance(game.App.Options().FrameStep);
+    ASSERT_NE(OpenPanel<SwordDescPanel>(), nullptr);
+    EXPECT_EQ(OpenPanel<SwordDescPanel>()->Id, 2);
+    game.Advance(0.2);
+    EXPECT_NE(OpenPanel<SwordDescPanel>(), nullptr);
+    EXPECT_EQ(game.TextOf("SwordDescPanel/F_Title"), "青木剑");
+  });
+}
+
 TEST(SwordDesc, SellingAsksFirstAndPaysThePriceShown) {
   WithGame(Record({101, 112}), [](Game& game) {
     SwordDescPanel::OpenDesc(1, RackPoint);
