@@ -101,6 +101,7 @@ EventSystem& Application::Events() { return _Runtime->Service<EventSystem>(); }
 void Application::ApplyWindowSize(int width, int height) {
   _Viewport = Viewport::Fit(width, height);
   Screen& screen = _Runtime->Service<Screen>();
+  screen.Insets = _Options.SafeInsets;
   screen.SetSize(_Viewport.Width, _Viewport.Height);
   RectTransform::Touch();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "StartupFixture.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Toggle.h"
 #include "framework/util/DeterministicRandomUtil.h"
 #include "game/panels/MenuPanel.h"
@@ -124,6 +125,28 @@ TEST(Menu, TheTitleAndSloganStayWhereTheSplashHadThemWhenTheMenuReplacesIt) {
         EXPECT_NEAR(after[c].Y, before[i][c].Y, 1.0f) << parts[i] << " corner " << c;
       }
     }
+  });
+}
+
+TEST(Menu, ANotchLowersTheTopOfTheSplashAndTheMenuByHalfItsBand) {
+  InFreshProcess([] {
+    engine::AppOptions options = Game::Options();
+    options.Width = 540;
+    options.Height = 960;
+    options.SafeInsets = {0, 90, 0, 0};
+    Game game(options);
+    const engine::Screen& screen = game.App.GetRuntime().Service<engine::Screen>();
+    EXPECT_EQ(screen.SafeArea.Y, 0);
+    EXPECT_EQ(screen.SafeArea.H, 870);
+    // 540 pixels across 1080 units: the 45 pixels the content drops are 90 units.
+    game.Launch();
+    game.Advance(0.1);
+    ASSERT_NE(game.Find("SplashPanel/Title"), nullptr);
+    EXPECT_NEAR(game.Find("SplashPanel/Title")->Transform().Position().Y, 1920 - 500 - 90, 0.5f);
+    for (int frame = 0; frame < 600 && !game.Open("MenuPanel"); ++frame) game.Advance(game.App.Options().FrameStep);
+    ASSERT_NE(game.Open("MenuPanel"), nullptr);
+    EXPECT_NEAR(game.Find("MenuPanel/F_SettingBtn")->Transform().Position().Y, 1920 - 110 - 90, 0.5f);
+    EXPECT_NEAR(game.Find("MenuPanel/Title")->Transform().Position().Y, 1920 - 500 - 90, 0.5f);
   });
 }
 
