@@ -54,6 +54,8 @@ Application::Application(AppOptions options) : _Options(std::move(options)) {
   }
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Android's back key reaches the game (which closes its topmost screen) instead of ending the activity.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
     // Audio is optional: try again without it before giving up.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
@@ -101,6 +103,7 @@ EventSystem& Application::Events() { return _Runtime->Service<EventSystem>(); }
 void Application::ApplyWindowSize(int width, int height) {
   _Viewport = Viewport::Fit(width, height);
   Screen& screen = _Runtime->Service<Screen>();
+  screen.Insets = _Options.SafeInsets;
   screen.SetSize(_Viewport.Width, _Viewport.Height);
   RectTransform::Touch();
 }

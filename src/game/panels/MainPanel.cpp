@@ -68,8 +68,11 @@ std::string Replace0(std::string text, const std::string& value) {
 void MainPanel::OnInit() {
   BasePanel::OnInit();
   _AttributeGroup.Init(GetFObject("F_AttributeContent"), false);
-  _AttributeGroup.Refresh(static_cast<int>(attributeList.size()));
-  for (size_t i = 0; i < attributeList.size(); ++i) BindValue(attributeList[i], _AttributeGroup[static_cast<int>(i)]);
+  // The row has no template to grow from: a layout with fewer items shows what it has.
+  const int shown = std::min(_AttributeGroup.Count, static_cast<int>(attributeList.size()));
+  if (shown < static_cast<int>(attributeList.size())) Log::Error("F_AttributeContent少于四个数值");
+  _AttributeGroup.Refresh(shown);
+  for (int i = 0; i < shown; ++i) BindValue(attributeList[static_cast<size_t>(i)], _AttributeGroup[i]);
 
   _SwordGroup.Init(GetFObject<FUniversalPanel>("F_SwordItem"),
                    [this](int index, FUniversalPanel* item) { RenderSword(index, item); }, 0);

@@ -166,6 +166,8 @@ TEST(MainScreen, AFightBlocksTheScreenAndPlaysEachHitOnItsTimeline) {
     for (engine::CanvasGroup* g : {top, bottom, root}) EXPECT_FALSE(g->Interactable);
     EXPECT_FALSE(El<XButton>(s, "F_CultivateBtn")->IsInteractable());
     life.Run(0.21);
+    // The fought card cannot be chosen again, but it does not fade like a disabled button.
+    EXPECT_EQ(card->GetGameObject()->GetComponent<engine::Image>()->GetTint(), engine::Color::White());
     EXPECT_FLOAT_EQ(top->Alpha, 0);
     EXPECT_FLOAT_EQ(bottom->Alpha, 0);
 
