@@ -113,7 +113,7 @@ TEST(SwordDesc, StandsAboveTheTappedPointAndStaysOnScreenNearEveryEdge) {
   });
 }
 
-TEST(SwordDesc, APressOutsideTheBubbleClosesItAndOneOnItDoesNot) {
+TEST(SwordDesc, APressOutsideTheBubbleOrTheBackKeyClosesItAndAPressOnItDoesNot) {
   WithGame(Record({101, 102}), [](Game& game) {
     SwordDescPanel::OpenDesc(1, RackPoint);
     game.Advance(0.1);
@@ -125,6 +125,12 @@ TEST(SwordDesc, APressOutsideTheBubbleClosesItAndOneOnItDoesNot) {
     EXPECT_EQ(OpenPanel<SwordDescPanel>(), nullptr) << "closed on the press, before the release";
     game.App.PointerUp({r.X + r.W / 2, r.Y - 200});
     game.Advance(0.1);
+
+    // The back key closes it too.
+    SwordDescPanel::OpenDesc(1, RackPoint);
+    game.Advance(0.1);
+    UIManager::Instance().Back();
+    EXPECT_EQ(OpenPanel<SwordDescPanel>(), nullptr);
   });
 }
 
