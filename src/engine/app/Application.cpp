@@ -17,9 +17,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Text.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PostProcessVolume.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
 
@@ -77,6 +79,7 @@ Application::Application(AppOptions options) : _Options(std::move(options)) {
   assets.SetRoot(_Options.AssetRoot);
   ComponentRegistry& registry = rt.Service<ComponentRegistry>();
   assets.SetRegistry(&registry);
+  rt.Service<TextService>().SetFallback([&assets] { return assets.LoadFont(Text::FallbackFont); });
   RegisterUiComponents(registry);
   RegisterAudioComponents(registry);
   rt.Service<AudioDevice>();
