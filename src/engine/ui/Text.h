@@ -12,6 +12,8 @@ class Text : public ComponentOf<Text, Graphic> {
  public:
   // Font used when a layout names none.
   static constexpr const char* DefaultFont = "Font/NotoSansCJKsc-Regular";
+  // Face for characters a text's font lacks (the fonts hold only the characters the game ships).
+  static constexpr const char* FallbackFont = "Font/NotoSansCJKsc-Fallback";
 
   // Font, size, alignment, wrapping, rich tags, bold, line spacing, outline and shadow. The text's
   // colour is the graphic's colour (Style.TextColor is not used).

@@ -143,6 +143,11 @@ void SwordDescPanel::Place(engine::Vec2 pos) {
   }
 }
 
+bool SwordDescPanel::OnBack() {
+  CloseSelf();
+  return true;
+}
+
 bool SwordDescPanel::CheckIfPointerOnUI(engine::Vec2 screenPosition) const {
   return _FrameRect && engine::RectContainsScreenPoint(*_FrameRect, screenPosition);
 }

@@ -43,6 +43,8 @@ class SwordDescPanel : public engine::ComponentOf<SwordDescPanel, BasePanel> {
   // Closes the bubble and lets the player pick the sword to devour; with no other sword on the rack
   // only the tip "无可吞噬目标！" shows.
   void OnClickImmolateBtn();
+  // The back key closes the bubble, as a press outside it does.
+  bool OnBack() override;
   // Whether a screen pixel lies on the bubble; without a bubble, no.
   bool CheckIfPointerOnUI(engine::Vec2 screenPosition) const;
 

@@ -98,6 +98,29 @@ TEST_F(UiTest, AnElementFlattenedByAZeroScaleTakesNoHitsAndBlocksNone) {
   }
 }
 
+TEST_F(UiTest, EscapeAndAndroidsBackKeyReachTheBackHandlerOncePerPressInTheInputPhase) {
+  int backs = 0;
+  events.OnBack = [&] { ++backs; };
+  auto key = [](SDL_Keycode code, bool repeat) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = code;
+    e.key.repeat = repeat;
+    return e;
+  };
+  EXPECT_TRUE(events.HandleSdlEvent(key(SDLK_ESCAPE, false)));
+  EXPECT_TRUE(events.HandleSdlEvent(key(SDLK_AC_BACK, false)));
+  events.HandleSdlEvent(key(SDLK_AC_BACK, true));
+  EXPECT_FALSE(events.HandleSdlEvent(key(SDLK_a, false)));
+  EXPECT_EQ(backs, 0) << "queued for the next Input phase";
+  Frame();
+  EXPECT_EQ(backs, 2) << "a held key repeats, but that is still one press";
+  events.OnBack = nullptr;
+  events.PushBack();
+  Frame();  // nobody listening: nothing happens
+  EXPECT_EQ(backs, 2);
+}
+
 TEST_F(UiTest, NonInteractableGroupDisablesControlsButKeepsRaycastsToOtherHandlers) {
   GameObject* panel = MakeObject("Panel", Root, {0, 0, 1000, 1000});
   auto* group = panel->AddComponent<CanvasGroup>();
