@@ -196,5 +196,28 @@ TEST(BackKey, ClosesTheTopmostScreenThatHasACloseButtonAndNothingElse) {
   });
 }
 
+TEST(Menu, ADoubleTapOnTheGearOpensTheSettingsAndChangesNone) {
+  InFreshProcess([] {
+    Game game;
+    game.LaunchToMenu();
+    game.Advance(0.5);
+    const double frame = game.App.Options().FrameStep;
+    engine::Vec2 gear = game.Find("MenuPanel/F_SettingBtn")->Transform().Position();
+    // Two quick taps, each pressed and released within a frame, one frame apart: the second lands
+    // while the dialog that the first opened still stands at scale 0.
+    for (int tap = 0; tap < 2; ++tap) {
+      game.App.PointerDown(gear);
+      game.App.PointerUp(gear);
+      game.Advance(frame);
+    }
+    ASSERT_NE(game.Open("SettingsPanel"), nullptr);
+    game.Advance(0.5);
+    for (const char* toggle : {"F_MusicToggle", "F_SoundToggle", "F_ShakeToggle"})
+      EXPECT_TRUE(game.Find(std::string("SettingsPanel/") + toggle)->GetComponent<engine::Toggle>()->IsOn()) << toggle;
+    for (const char* key : {"Save_BMusicMute", "Save_BSoundMute", "Save_BShakeMute"})
+      EXPECT_NE(SaveHelper::GetInt(key, -1), 1) << key;
+  });
+}
+
 }  // namespace
 }  // namespace startuptest
