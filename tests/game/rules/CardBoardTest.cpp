@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "RulesFixture.h"
+#include "support/game/RulesFixture.h"
 #include "game/data/DataSaveManager.h"
 
 namespace rulestest {

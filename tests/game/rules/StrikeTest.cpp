@@ -2,7 +2,7 @@
 // a strike, the vulnerability mark, the 999 immunity, and the crit draw with its id.
 #include <functional>
 
-#include "RulesFixture.h"
+#include "support/game/RulesFixture.h"
 
 namespace rulestest {
 namespace {
