@@ -180,6 +180,10 @@ TEST(MainScreen, AFightBlocksTheScreenAndPlaysEachHitOnItsTimeline) {
     EXPECT_FLOAT_EQ(hurt->GetColor().A, 1);
     EXPECT_TRUE(Near(hurtRt.AnchoredPosition(), {0, 0}, 3.0f));
     EXPECT_EQ(card->GetGameObject()->GetComponent<FUniversalPanel>()->GetFObject<engine::Text>("S_HP")->GetText(), "50/60");
+    // The swords fly at the middle of the row, where the fought card stands.
+    SwordItem* first = main->Sword(1);
+    const engine::Vec2 aim = first->GetGameObject()->Transform().LocalToWorld(first->AttackTargetPos());
+    EXPECT_TRUE(Near(aim, card->GetGameObject()->Parent()->Transform().Position(), 0.5f));
     life.Run(0.4);  // 1.45 s: risen to (100, 200)
     EXPECT_TRUE(Near(hurtRt.AnchoredPosition(), {100, 200}, 0.5f));
     EXPECT_GT(hurt->GetColor().A, 0.9f);
