@@ -17,6 +17,7 @@
 #include "game/panels/PlayerInfoPanel.h"
 #include "game/panels/SecondPanel.h"
 #include "game/panels/SettingsPanel.h"
+#include "game/panels/ShopPanel.h"
 #include "game/panels/SplashPanel.h"
 #include "game/panels/SwordDescPanel.h"
 #include "game/panels/SwordPanel.h"
@@ -56,4 +57,5 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
 
   registry.Register<LevelUpPanel>("LevelUpPanel");
   registry.Register<LevelUpRewardPanel>("LevelUpRewardPanel");
+  registry.Register<ShopPanel>("ShopPanel");
 }

@@ -53,7 +53,7 @@ void DrawBreakthrough(const std::string& path) {
   for (int i = 0; i < 16; ++i) {
     const double a = i * 2 * M_PI / 16 + rng.Range(-0.06, 0.06);
     const double len = (i % 2 ? 0.72 : 0.98) * c * rng.Range(0.9, 1.0);
-    const double w = i % 2 ? 0.05 : 0.08;
+    const double w = i % 2 ? 0.06 : 0.1;
     cairo_move_to(cr, std::cos(a - w) * 40, std::sin(a - w) * 40);
     cairo_line_to(cr, std::cos(a) * len, std::sin(a) * len);
     cairo_line_to(cr, std::cos(a + w) * 40, std::sin(a + w) * 40);
@@ -61,21 +61,23 @@ void DrawBreakthrough(const std::string& path) {
   }
   cairo_pattern_t* rays = cairo_pattern_create_radial(0, 0, 30, 0, 0, c);
   AddStop(rays, 0, WithAlpha(Hex(0xFFFBEA), 0.95));
-  AddStop(rays, 1, WithAlpha(pal::Gold, 0.1));
+  AddStop(rays, 0.6, WithAlpha(Hex(0xF6DC92), 0.8));
+  AddStop(rays, 1, WithAlpha(pal::Gold, 0.25));
   cairo_set_source(cr, rays);
   cairo_fill(cr);
   cairo_pattern_destroy(rays);
   cairo_restore(cr);
 
   // The cloud ring: overlapping curls of indigo-edged paper around the core.
-  for (int i = 0; i < 9; ++i) {
-    const double a = i * 2 * M_PI / 9 + 0.2;
-    const double x = c + std::cos(a) * 74, y = c + std::sin(a) * 74 * 0.9;
-    cairo_arc(cr, x, y, 26, 0, 2 * M_PI);
-    FillRadial(cr, x, y, 26, pal::Paper, pal::Paper2, true);
+  // Only the lower half: the light breaks out above it.
+  for (int i = 0; i < 7; ++i) {
+    const double a = M_PI * (0.02 + i * 0.96 / 6);
+    const double x = c + std::cos(a) * 66, y = c + 8 + std::sin(a) * 52;
+    cairo_arc(cr, x, y, 24, 0, 2 * M_PI);
+    FillRadial(cr, x, y, 24, pal::Paper, pal::Paper2, true);
     Stroke(cr, WithAlpha(pal::Indigo, 0.85), 3);
     // The curl inside each puff.
-    cairo_arc(cr, x + 3, y + 2, 11, a + 0.6, a + 0.6 + 1.5 * M_PI);
+    cairo_arc(cr, x + 3, y + 2, 10, a + 0.6, a + 0.6 + 1.5 * M_PI);
     Stroke(cr, WithAlpha(pal::Indigo, 0.6), 2.5);
   }
 

@@ -64,7 +64,10 @@ void LevelUpPanel::CalQuality() {
     const int32_t high = SwordManager::Instance().GetSwordEffectValue(cfg::Effect::HighLevel, 0) >= 1
                              ? max
                              : std::min(quality + 1, max);
-    for (int32_t g = std::max(quality - 1, 1); g <= high; ++g) _SelectQuality.push_back(g);
+    // A grade the table lacks could not be reached: a click on it would break through to nothing.
+    const cfg::TbLevel& levels = Config::Table().TbLevel();
+    for (int32_t g = std::max(quality - 1, 1); g <= high; ++g)
+      if (levels.GetLevelCfg(level + 1, g)) _SelectQuality.push_back(g);
     if (_SelectQuality.empty() && level == LastGradedRealm) _SelectQuality.push_back(0);
   }
   // At the highest realm nothing is left to reach; the screen says so instead of showing an empty frame.

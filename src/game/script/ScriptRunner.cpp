@@ -34,6 +34,7 @@
 #include "game/panels/LevelUpRewardPanel.h"
 #include "game/panels/PlayerInfoPanel.h"
 #include "game/panels/SecondPanel.h"
+#include "game/panels/ShopPanel.h"
 #include "game/panels/SwordDescPanel.h"
 #include "game/panels/SwordPanel.h"
 
@@ -334,6 +335,7 @@ void ScriptRunner::AddGameEntries() {
   });
   AddEntry("LevelUpPanel.Open", none(&LevelUpPanel::Open));
   AddEntry("LevelUpRewardPanel.Open", none(&LevelUpRewardPanel::Open));
+  AddEntry("ShopPanel.Open", none(&ShopPanel::Open));
 }
 
 bool ScriptRunner::Call(const json& call, std::string& error) {

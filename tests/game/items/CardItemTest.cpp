@@ -192,6 +192,8 @@ TEST(CardItem, DiscardWinAndEscape) {
     life.Run(0.3);  // 0.85 s: the beaten card is consumed and reset
     EXPECT_TRUE(Near(Pos(beaten), {550, 900}));
     EXPECT_FLOAT_EQ(GroupAlpha(beaten), 1);
+    // Ten units aside is still on screen: the reset card is switched off until it is dealt again.
+    EXPECT_FALSE(beaten->GetGameObject()->ActiveSelf());
   });
 }
 

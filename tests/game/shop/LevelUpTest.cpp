@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "ShopFixture.h"
 #include "game/manager/PlayerManager.h"
 #include "game/panels/EventPanel.h"
@@ -100,6 +102,39 @@ TEST(LevelUp, TheRackReductionLowersWhatIsAskedAndWhatIsTaken) {
     EXPECT_FALSE(game.Clickable("LevelUpPanel/F_Select[1]"));
     game.Click("LevelUpPanel/F_Select[0]");
     EXPECT_EQ(game.P().Exp, 1);
+  });
+}
+
+TEST(LevelUp, AReductionPastTheWholeNeedAsksNothingRatherThanANegativeAmount) {
+  InFreshProcess([] {
+    Play game;
+    game.Start();
+    // Seven swords of 15% take 105% off.
+    game.Rack({ReduceNeedSword, ReduceNeedSword, ReduceNeedSword, ReduceNeedSword, ReduceNeedSword, ReduceNeedSword,
+               ReduceNeedSword});
+    game.OpenWith(&LevelUpPanel::Open);
+    EXPECT_EQ(game.Texts("LevelUpPanel", "S_Need"), (std::vector<std::string>{"修为需求：0", "修为需求：0"}));
+    EXPECT_TRUE(game.Clickable("LevelUpPanel/F_Select[1]"));
+  });
+}
+
+TEST(LevelUp, AGradeTheRealmTableLacksIsNotOffered) {
+  // Realm 2 has grades 1 and 3 only: from grade 2 the screen would offer 1 to 3.
+  nlohmann::json levels = nlohmann::json::parse(R"([
+    {"id": 1, "levelNum": 1, "levelName": "炼气", "quality": 2, "qualityName": "中品", "attack": 10, "need": 10},
+    {"id": 2, "levelNum": 2, "levelName": "筑基", "quality": 1, "qualityName": "下品", "attack": 16, "need": 45},
+    {"id": 3, "levelNum": 2, "levelName": "筑基", "quality": 3, "qualityName": "上品", "attack": 24, "need": 68}])");
+  InFreshProcess([&levels] {
+    Play game;
+    game.Start({{"tblevel", levels.dump()}});
+    game.P().LevelQulity = 2;
+    game.P().Exp = 100;
+    game.OpenWith(&LevelUpPanel::Open);
+    EXPECT_EQ(UIManager::Instance().Get<LevelUpPanel>()->SelectQuality(), (std::vector<int32_t>{1, 3}));
+    EXPECT_EQ(game.Texts("LevelUpPanel", "S_Txt"), (std::vector<std::string>{"下品-筑基", "上品-筑基"}));
+    game.Click("LevelUpPanel/F_Select[1]");
+    EXPECT_EQ(game.P().LevelQulity, 3);
+    EXPECT_EQ(game.TextOf("LevelUpRewardPanel/F_Desc"), "上品-筑基");
   });
 }
 
