@@ -42,6 +42,7 @@ const char* Usage =
     "                 {\"type\": [\"Panel/Name\", \"text\"]} {\"screenshot\": \"F.png\"} {\"state\": \"F.json\"}\n"
     "                 {\"call\": [\"SecondPanel.ShowNoEnoughJade\"]}\n"
     "                 {\"record\": {...}} (first line: the saved life the menu continues)\n"
+    "                 {\"expect\": {\"text\": \"Panel/Name\", \"is\": \"T\"}} {\"expect\": {\"record\": \"Life\", \"is\": 10}}\n"
     "  F11 switches full screen in a window.\n"
     "  the stand-ins of the ad network and the login platform can be told to fail:\n";
 

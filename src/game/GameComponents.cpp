@@ -10,6 +10,8 @@
 #include "game/panels/EventPanel.h"
 #include "game/panels/FakerClosePanel.h"
 #include "game/panels/FightResultPanel.h"
+#include "game/panels/ForgePanel.h"
+#include "game/panels/ForgeResultPanel.h"
 #include "game/panels/LevelUpPanel.h"
 #include "game/panels/LevelUpRewardPanel.h"
 #include "game/panels/MainPanel.h"
@@ -58,4 +60,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<LevelUpPanel>("LevelUpPanel");
   registry.Register<LevelUpRewardPanel>("LevelUpRewardPanel");
   registry.Register<ShopPanel>("ShopPanel");
+
+  // The forge and its result, reached from the main screen and from story events.
+  registry.Register<ForgePanel>("ForgePanel");
+  registry.Register<ForgeResultPanel>("ForgeResultPanel");
 }

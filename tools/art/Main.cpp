@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
     art::AddEventScreenJobs(all);
     art::AddSwordScreenJobs(all);
     art::AddShopScreenJobs(all);
+    art::AddForgeScreenJobs(all);
     std::set<std::string> seen;
     for (auto& j : all) {
       if (!Selected(j.Path, opt["only"])) continue;

@@ -45,6 +45,16 @@ constexpr float RackWidth = 960.0f;
 constexpr const char* LawText =
     "挑战天道试炼，成功后可延长寿元，挑战更强的敌人。\n试炼次数用尽后会身死道消，是否开始天道试炼？\n\n（剩余次数：{0}次）";
 
+// Starts a scale shake on `rt` after stopping the previous one held in `pulse` at rest: a shake returns
+// to where it started, so one begun mid-shake would leave the element out of shape.
+void Pulse(engine::TweenRef& pulse, engine::RectTransform& rt, float duration, float strength) {
+  if (engine::Tween* running = pulse.Get()) {
+    running->Kill(false);
+    rt.SetLocalScale({1, 1});
+  }
+  pulse = engine::TweenRef(&engine::Tweens().ShakeScale(rt, duration, strength, 10, 90));
+}
+
 std::string Replace0(std::string text, const std::string& value) {
   size_t at = text.find("{0}");
   if (at != std::string::npos) text.replace(at, 3, value);
@@ -208,8 +218,13 @@ void MainPanel::RefreshLevel(bool levelUp) {
     level->SetText(levels.GetLevelDesc(cfg));
     if (levelUp) {
       engine::RectTransform& rt = level->GetGameObject()->Transform();
-      tweens.Scale(rt, 1.5f, 0.5f).SetEase(engine::Ease::OutBounce).SetLoops(2, engine::LoopType::Yoyo);
-      tweens.ShakeRotation(rt, 1.0f, 30, 10, 90);
+      for (engine::TweenRef* running : {&_LevelScale, &_LevelShake})
+        if (engine::Tween* t = running->Get()) t->Kill(false);
+      rt.SetLocalScale({1, 1});
+      rt.SetRotation(0);
+      _LevelScale = engine::TweenRef(
+          &tweens.Scale(rt, 1.5f, 0.5f).SetEase(engine::Ease::OutBounce).SetLoops(2, engine::LoopType::Yoyo));
+      _LevelShake = engine::TweenRef(&tweens.ShakeRotation(rt, 1.0f, 30, 10, 90));
     }
   }
   need = rules::WrapSub(need, rules::WrapMul(need, cut) / 100);
@@ -225,8 +240,8 @@ void MainPanel::RefreshLevel(bool levelUp) {
   if (slider) {
     slider->SetValueWithoutNotify(static_cast<float>(p.Exp) / static_cast<float>(need));
     engine::RectTransform& rt = slider->GetGameObject()->Transform();
-    if (levelUp) tweens.ShakeScale(rt, 1.0f, 0.5f, 10, 90);
-    else tweens.ShakeScale(rt, 0.5f, 0.2f, 10, 90);
+    if (levelUp) Pulse(_SliderPulse, rt, 1.0f, 0.5f);
+    else Pulse(_SliderPulse, rt, 0.5f, 0.2f);
   }
   if (button) button->Interactable = p.Exp >= need;
 }
@@ -302,7 +317,7 @@ void MainPanel::OnClickCultivateBtn() {
   } else {
     _OnCultivate = false;
   }
-  if (XButton* b = _CultivateBtn.Get()) tweens.ShakeScale(b->GetGameObject()->Transform(), 0.5f, 0.5f, 10, 90);
+  if (XButton* b = _CultivateBtn.Get()) Pulse(_CultivatePulse, b->GetGameObject()->Transform(), 0.5f, 0.5f);
 }
 
 void MainPanel::OnClickLawBtn() {

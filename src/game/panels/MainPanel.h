@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/tween/Tween.h"
 #include "framework/controls/XGroup.h"
 #include "framework/events/Events.h"
 #include "framework/ui/BasePanel.h"
@@ -95,4 +96,6 @@ class MainPanel : public engine::ComponentOf<MainPanel, BasePanel>, public IRewa
   engine::Ref<engine::Image> _CultivateRect;
   engine::Ref<engine::CanvasGroup> _TopCanvas, _BottomCanvas, _CanvasGroup;
   engine::ObjectRef _CardContent;
+  // The scale shakes still running on the progress bar, the cultivate button and the realm text.
+  engine::TweenRef _SliderPulse, _CultivatePulse, _LevelScale, _LevelShake;
 };
