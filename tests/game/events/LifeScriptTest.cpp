@@ -79,7 +79,7 @@ class LifeScript : public ::testing::Test {
 
 TEST_F(LifeScript, ALifeIsPlayedToTheLastLostTrialAndEndsAtTheMenu) {
   ASSERT_EQ(Play("life.jsonl"), 0) << Output;
-  ExpectPictures(18);
+  ExpectPictures(19);
 
   Json options = State("04-event-options.json");
   EXPECT_EQ(Text(options, "EventPanel", "F_Frame/TitleBar/F_Title"), "初入仙途");
@@ -103,16 +103,16 @@ TEST_F(LifeScript, ALifeIsPlayedToTheLastLostTrialAndEndsAtTheMenu) {
   const Json& items = shop["record"]["ItemData"]["ItemList"];
   EXPECT_NE(std::find(items.begin(), items.end(), Json{{"ItemId", 11}, {"ItemNum", 1}}), items.end()) << items;
 
-  Json followUp = State("16-follow-up.json");
+  Json followUp = State("17-follow-up.json");
   EXPECT_EQ(Normal(followUp), (std::vector<std::string>{"MainPanel", "EventPanel"}));
   EXPECT_EQ(Text(followUp, "EventPanel", "F_Frame/TitleBar/F_Title"), "技不如人");
 
-  Json last = State("17-last-attempt.json");
+  Json last = State("18-last-attempt.json");
   EXPECT_EQ(Text(last, "FightResultPanel", "F_Frame/F_Txt"), "剩余试炼次数\n0次\n试炼身亡");
   EXPECT_EQ(Text(last, "FightResultPanel", "F_Frame/F_ComfirmBtn/Label"), "结束");
   EXPECT_EQ(last["record"]["GameStart"], false);  // already saved as over
 
-  Json end = State("18-end.json");
+  Json end = State("19-end.json");
   EXPECT_EQ(Normal(end), std::vector<std::string>{"MenuPanel"});
   EXPECT_EQ(end["record"]["GameStart"], false);
   EXPECT_EQ(end["record"]["Level"], 0);
