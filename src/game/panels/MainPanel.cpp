@@ -68,12 +68,16 @@ std::string Replace0(std::string text, const std::string& value) {
 void MainPanel::OnInit() {
   BasePanel::OnInit();
   _AttributeGroup.Init(GetFObject("F_AttributeContent"), false);
-  _AttributeGroup.Refresh(static_cast<int>(attributeList.size()));
-  for (size_t i = 0; i < attributeList.size(); ++i) BindValue(attributeList[i], _AttributeGroup[static_cast<int>(i)]);
+  // The row has no template to grow from: a layout with fewer items shows what it has.
+  const int shown = std::min(_AttributeGroup.Count, static_cast<int>(attributeList.size()));
+  if (shown < static_cast<int>(attributeList.size())) Log::Error("F_AttributeContent少于四个数值");
+  _AttributeGroup.Refresh(shown);
+  for (int i = 0; i < shown; ++i) BindValue(attributeList[static_cast<size_t>(i)], _AttributeGroup[i]);
 
-  _SwordGroup.Init(GetFObject<FUniversalPanel>("F_SwordItem"), nullptr, 0);
+  _SwordGroup.Init(GetFObject<FUniversalPanel>("F_SwordItem"),
+                   [this](int index, FUniversalPanel* item) { RenderSword(index, item); }, 0);
   auto* cardTemplate = GetFObject<FUniversalPanel>("F_CardItem");
-  _CardGroup.Init(cardTemplate, nullptr, 0);
+  _CardGroup.Init(cardTemplate, [this](int index, FUniversalPanel* item) { RenderCard(index, item); }, 0);
   if (cardTemplate) _CardContent = cardTemplate->GetGameObject()->Parent();
   for (int n = 1; n <= 3; ++n)
     _CardPos[static_cast<size_t>(n - 1)] = ScenePos(GetFObject("F_CardPos" + std::to_string(n)));
@@ -248,16 +252,18 @@ void MainPanel::RefreshLevel(bool levelUp) {
 
 void MainPanel::RefreshSword() {
   _SwordDict.clear();
-  std::vector<SwordInfo>& swords = SwordManager::Instance().GetSwordList();
-  _SwordGroup.Refresh(static_cast<int>(swords.size()), [this, &swords](int index, FUniversalPanel* item) {
-    SwordItem* widget = item ? item->GetGameObject()->GetComponent<SwordItem>() : nullptr;
-    if (!widget) return;
-    const SwordInfo& sword = swords[static_cast<size_t>(index)];
-    _SwordDict[sword.ID] = widget;
-    widget->SetInfo(sword);
-  });
+  _SwordList = SwordManager::Instance().GetSwordList();
+  _SwordGroup.Refresh(static_cast<int>(_SwordList.size()));
   PlaceSwords();
   RefreshSlot();
+}
+
+void MainPanel::RenderSword(int index, FUniversalPanel* item) {
+  SwordItem* widget = item ? item->GetGameObject()->GetComponent<SwordItem>() : nullptr;
+  if (!widget || index < 0 || index >= static_cast<int>(_SwordList.size())) return;
+  const SwordInfo& sword = _SwordList[static_cast<size_t>(index)];
+  _SwordDict[sword.ID] = widget;
+  widget->SetInfo(sword);
 }
 
 void MainPanel::PlaceSwords() {
@@ -284,18 +290,22 @@ void MainPanel::RefreshSlot() {
 
 void MainPanel::RefreshCard() {
   _CardDict.clear();
-  if (!Data::PlayerData) return;
-  const std::vector<CardInfo> cards = Data::PlayerData->CardData.Cards;
-  const int count = std::min(static_cast<int>(cards.size()), static_cast<int>(_CardPos.size()));
-  if (static_cast<int>(cards.size()) > count) Log::Error("一排卡牌超过三张: " + std::to_string(cards.size()));
-  const engine::Vec3 centre = ScenePos(_CardContent.Get());
-  _CardGroup.Refresh(count, [&](int index, FUniversalPanel* item) {
-    CardItem* widget = item ? item->GetGameObject()->GetComponent<CardItem>() : nullptr;
-    if (!widget) return;
-    _CardDict[index] = widget;
-    widget->SetInfo(&cards[static_cast<size_t>(index)]);
-    widget->PlayOpenCard(index, count == 1 ? centre : _CardPos[static_cast<size_t>(index)]);
-  });
+  _CardList = Data::PlayerData ? Data::PlayerData->CardData.Cards : std::vector<CardInfo>{};
+  if (_CardList.size() > _CardPos.size()) {
+    Log::Error("一排卡牌超过三张: " + std::to_string(_CardList.size()));
+    _CardList.resize(_CardPos.size());
+  }
+  _CardGroup.Refresh(static_cast<int>(_CardList.size()));
+}
+
+void MainPanel::RenderCard(int index, FUniversalPanel* item) {
+  CardItem* widget = item ? item->GetGameObject()->GetComponent<CardItem>() : nullptr;
+  if (!widget || index < 0 || index >= static_cast<int>(_CardList.size())) return;
+  _CardDict[index] = widget;
+  widget->SetInfo(&_CardList[static_cast<size_t>(index)]);
+  // A single card (the heaven trial, a forced fight) stands in the middle of the row.
+  const engine::Vec3 target = _CardList.size() == 1 ? ScenePos(_CardContent.Get()) : _CardPos[static_cast<size_t>(index)];
+  widget->PlayOpenCard(index, target);
 }
 
 // ------------------------------------------------------------------------------------- [SECTION] Buttons

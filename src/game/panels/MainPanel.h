@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
 #include "framework/controls/XGroup.h"
 #include "framework/events/Events.h"
 #include "framework/ui/BasePanel.h"
+#include "game/data/PlayerData.h"
 #include "game/panels/AutoTipPanel.h"
 
 namespace engine {
@@ -80,10 +82,16 @@ class MainPanel : public engine::ComponentOf<MainPanel, BasePanel>, public IRewa
   engine::Vec3 ScenePos(engine::GameObject* object) const;
   void PlaceSwords();
 
+  void RenderSword(int index, FUniversalPanel* item);
+  void RenderCard(int index, FUniversalPanel* item);
+
   std::map<int32_t, engine::Ref<AttributeItem>> _AttributeDict;
   XGroup<FUniversalPanel> _AttributeGroup;
+  // The rack and the row as last drawn (copies: the widgets keep their own copies of each entry too).
+  std::vector<SwordInfo> _SwordList;
   XGroup<FUniversalPanel> _SwordGroup;
   std::map<int32_t, engine::Ref<SwordItem>> _SwordDict;
+  std::vector<CardInfo> _CardList;
   XGroup<FUniversalPanel> _CardGroup;
   std::map<int32_t, engine::Ref<CardItem>> _CardDict;
   std::array<engine::Vec3, 3> _CardPos{};

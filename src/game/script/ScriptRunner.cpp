@@ -21,6 +21,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "framework/Log.h"
 #include "framework/save/SaveHelper.h"
 #include "framework/ui/BasePanel.h"
 #include "framework/ui/TypeName.h"
@@ -644,6 +645,18 @@ void AddPlayEntries(ScriptRunner& runner) {
     if (!Client::Instance().ReturnToMenu) return "the game has no way back to the menu yet";
     // Leaves the life as it is, as closing the game mid-life does.
     Client::Instance().ReturnToMenu();
+    return "";
+  });
+  runner.AddEntry("UIManager.CloseIfOpen", [](const json& a) -> std::string {
+    if (a.size() != 1 || !a[0].is_string()) return "UIManager.CloseIfOpen takes [panelClass]";
+    if (BasePanel* panel = ScriptRunner::FindPanel(a[0].get<std::string>())) UIManager::Instance().Close(panel);
+    return "";
+  });
+  runner.AddEntry("Script.SkipStoryEvents", [](const json& a) -> std::string {
+    if (!a.empty()) return "Script.SkipStoryEvents takes no arguments";
+    // The story events a turn brings depend on the life's seed; a script that is not about them notes
+    // them in the log instead of stopping at their screen.
+    EventPanel::ShowEventHook = [](int32_t eventId) { Log::Info("剧情事件略过: " + std::to_string(eventId)); };
     return "";
   });
   runner.AddEntry("CardManager.SetRow", [](const json& a) -> std::string {
