@@ -72,6 +72,7 @@ void LevelUpPanel::CalQuality() {
   }
   // At the highest realm nothing is left to reach; the screen says so instead of showing an empty frame.
   if (engine::GameObject* empty = GetFObject("F_Empty")) empty->SetActive(_SelectQuality.empty());
+  if (engine::GameObject* hint = GetFObject("F_Hint")) hint->SetActive(!_SelectQuality.empty());
   _SelectGroup.Refresh(static_cast<int>(_SelectQuality.size()));
 }
 

@@ -52,6 +52,7 @@ TEST(LevelUp, TheGradesOfferedFollowTheGradeReachedAndTheRack) {
         EXPECT_EQ(game.Texts("LevelUpPanel", "S_Txt"), c.Names);
       }
       EXPECT_EQ(game.Find("LevelUpPanel/F_Empty"), nullptr);
+      EXPECT_NE(game.Find("LevelUpPanel/F_Hint"), nullptr);
     });
   }
 }
@@ -65,6 +66,7 @@ TEST(LevelUp, AtTheHighestRealmNothingIsOfferedAndTheScreenSaysSo) {
     game.OpenWith(&LevelUpPanel::Open);
     EXPECT_TRUE(game.Texts("LevelUpPanel", "S_Txt").empty());
     EXPECT_NE(game.Find("LevelUpPanel/F_Empty"), nullptr);
+    EXPECT_EQ(game.Find("LevelUpPanel/F_Hint"), nullptr);
     game.Click("LevelUpPanel/F_CloseBtn");
     EXPECT_EQ(game.Open("LevelUpPanel"), nullptr);
     EXPECT_EQ(game.P().Level, Config::MaxLevel());
