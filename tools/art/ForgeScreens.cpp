@@ -1,4 +1,4 @@
-// Pictures of the forge screens: the forge hall behind the furnaces (1080 x 1920, dark stone and
+// Pictures of the forge screens: the forge hall behind the furnaces (1080 x 1920 drawn at half size, dark stone and
 // timber lit by the furnace) and the snapped blade of a failed forge (512 x 512).
 #include <cmath>
 #include <string>
@@ -98,8 +98,11 @@ void Lantern(cairo_t* cr, double cx, const char* glyph) {
 }
 
 void DrawHall(const std::string& path) {
-  Canvas cv(HW, HH);
+  // Drawn in screen units at half resolution: a soft, dark backdrop loses nothing, and a quarter of
+  // the pixels keeps its decode inside the first opening of the forge.
+  Canvas cv(HW / 2, HH / 2);
   cairo_t* cr = *cv;
+  cairo_scale(cr, 0.5, 0.5);
 
   // Smoky dark above, warmer towards the floor.
   cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, HH);

@@ -5,6 +5,7 @@
 
 #include "ForgeFixture.h"
 #include "framework/controls/XButton.h"
+#include "game/panels/MenuPanel.h"
 #include "game/panels/SecondPanel.h"
 
 namespace forgetest {
@@ -210,6 +211,18 @@ TEST(ForgeScreen, ChangingFurnaceWhileAPickerIsOpenClosesIt) {
     EXPECT_FALSE(forge.ShownInItem("F_ForgeItem", 0, "S_Select"));
     EXPECT_TRUE(panel->Selected().empty());
     EXPECT_EQ(game.TextOf("ForgePanel/F_StoveTxt"), "灵剑炉");
+  });
+}
+
+TEST(ForgeScreen, TheSwordButtonOpensTheCollectionOverTheForge) {
+  AtMenu([](Game& game, Forge& forge) {
+    int collections = 0;
+    MenuPanel::ShowSwordPanel = [&] { return ++collections > 0; };
+    forge.Life(100, {}, {101});
+    forge.Open();
+    forge.Tap("ForgePanel/F_SwordBtn");
+    EXPECT_EQ(collections, 1);
+    EXPECT_NE(forge.Panel(), nullptr);
   });
 }
 
