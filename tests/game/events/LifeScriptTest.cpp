@@ -57,6 +57,11 @@ class LifeScript : public ::testing::Test {
     for (const Json& p : state["layers"]["Normal"]) open.push_back(p["panel"]);
     return open;
   }
+  static int Jade(const Json& state) {
+    for (const Json& item : state["record"]["ItemData"]["ItemList"])
+      if (item["ItemId"] == 1) return item["ItemNum"];
+    return 0;
+  }
   static std::string Text(const Json& state, const std::string& panel, const std::string& path) {
     const Json& texts = state["panels"][panel]["texts"];
     return texts.contains(path) ? texts[path].get<std::string>() : "(none)";
@@ -78,7 +83,7 @@ class LifeScript : public ::testing::Test {
 
 TEST_F(LifeScript, ALifeIsPlayedToTheLastLostTrialAndEndsAtTheMenu) {
   ASSERT_EQ(Play("life.jsonl"), 0) << Output;
-  ExpectPictures(16);
+  ExpectPictures(19);
 
   Json options = State("04-event-options.json");
   EXPECT_EQ(Text(options, "EventPanel", "F_Frame/TitleBar/F_Title"), "初入仙途");
@@ -97,16 +102,24 @@ TEST_F(LifeScript, ALifeIsPlayedToTheLastLostTrialAndEndsAtTheMenu) {
   EXPECT_EQ(passed["record"]["MonsterLevel"], 1);
   EXPECT_EQ(passed["record"]["ChallengeNum"], 0);
 
-  Json followUp = State("14-follow-up.json");
-  EXPECT_EQ(Normal(followUp), (std::vector<std::string>{"MainPanel", "EventPanel"}));
-  EXPECT_EQ(Text(followUp, "EventPanel", "F_Frame/TitleBar/F_Title"), "技不如人");
+  // The purse shows the record's jade, and the purchase and the refresh were paid from it.
+  Json before = State("13-shop.json"), shop = State("14-shop-refreshed.json");
+  EXPECT_EQ(Text(shop, "ShopPanel", "F_Frame/Purse/F_Jade"), std::to_string(Jade(shop)));
+  EXPECT_LT(Jade(shop), Jade(before));
+  EXPECT_EQ(Text(before, "ShopPanel", "F_Frame/Purse/F_Jade"), std::to_string(Jade(before)));
 
-  Json last = State("15-last-attempt.json");
+  Json followUp = State("17-follow-up.json");
+  EXPECT_EQ(Normal(followUp), (std::vector<std::string>{"MainPanel", "EventPanel"}));
+  // The rogue's fight is followed by the event of its outcome: beaten by him, or his spoils.
+  const std::string title = Text(followUp, "EventPanel", "F_Frame/TitleBar/F_Title");
+  EXPECT_TRUE(title == "技不如人" || title == "战利品") << title;
+
+  Json last = State("18-last-attempt.json");
   EXPECT_EQ(Text(last, "FightResultPanel", "F_Frame/F_Txt"), "剩余试炼次数\n0次\n试炼身亡");
   EXPECT_EQ(Text(last, "FightResultPanel", "F_Frame/F_ComfirmBtn/Label"), "结束");
   EXPECT_EQ(last["record"]["GameStart"], false);  // already saved as over
 
-  Json end = State("16-end.json");
+  Json end = State("19-end.json");
   EXPECT_EQ(Normal(end), std::vector<std::string>{"MenuPanel"});
   EXPECT_EQ(end["record"]["GameStart"], false);
   EXPECT_EQ(end["record"]["Level"], 0);
