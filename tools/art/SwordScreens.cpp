@@ -1,5 +1,5 @@
-// Pictures of the sword screens: the collection's filter tabs, the grade seals of its rows, the lit
-// alcove a sword (or its silhouette) stands in, and the pointer under the details bubble.
+// Pictures of the sword screens: the collection's backdrop, its filter tabs and the grade seals of its
+// rows, the lit alcove a sword (or its silhouette) stands in, and the pointer under the details bubble.
 #include <cmath>
 #include <string>
 
@@ -121,9 +121,57 @@ void DrawBubbleArrow(const std::string& path) {
   SavePng(cv.Out.get(), path);
 }
 
+// The collection's backdrop: rice paper with a faint ink range at its foot. Drawn at half the canvas's
+// resolution: it is a soft wash under the rows, and decoding a quarter of the pixels is most of what
+// the collection's first opening costs.
+void DrawHall(const std::string& path) {
+  const int W = 540, H = 960;
+  Canvas cv(W, H);
+  cairo_t* cr = *cv;
+  cairo_pattern_t* g = cairo_pattern_create_radial(W / 2.0, H / 2.0, 100, W / 2.0, H / 2.0, H * 0.7);
+  AddStop(g, 0, pal::Paper);
+  AddStop(g, 1, pal::Paper2);
+  cairo_set_source(cr, g);
+  cairo_paint(cr);
+  cairo_pattern_destroy(g);
+  // Two ranges, the far one paler: peaks from a seeded skyline, slopes washed out into mist below.
+  const struct {
+    double Base, Height, Alpha;
+    Color Ink;
+    uint32_t Seed;
+  } ranges[] = {{850, 190, 0.2, Hex(0x8A8577), 91}, {940, 150, 0.24, Hex(0x6A665B), 93}};
+  for (const auto& r : ranges) {
+    Rng rng(r.Seed);
+    double peaks[6][3];
+    for (auto& p : peaks) p[0] = rng.Range(-50, W + 50), p[1] = rng.Range(70, 165), p[2] = rng.Range(0.45, 1.0);
+    cairo_move_to(cr, 0, H);
+    for (int x = 0; x <= W; x += 2) {
+      double h = 0;
+      for (auto& p : peaks) {
+        double t = 1 - std::abs(x - p[0]) / p[1];
+        if (t > 0) h = std::max(h, p[2] * std::pow(t, 1.35));
+      }
+      h += 0.12 + 0.1 * Fbm(x / 45.0, 0.5, 3, r.Seed);
+      cairo_line_to(cr, x, r.Base - r.Height * h);
+    }
+    cairo_line_to(cr, W, H);
+    cairo_close_path(cr);
+    cairo_pattern_t* wash = cairo_pattern_create_linear(0, r.Base - r.Height, 0, r.Base + 120);
+    AddStop(wash, 0, WithAlpha(r.Ink, r.Alpha));
+    AddStop(wash, 0.6, WithAlpha(r.Ink, r.Alpha * 0.7));
+    AddStop(wash, 1, WithAlpha(r.Ink, 0));
+    cairo_set_source(cr, wash);
+    cairo_fill(cr);
+    cairo_pattern_destroy(wash);
+  }
+  Grain(cv.Out.get(), 0.1, 97, 0.75);
+  SavePng(cv.Out.get(), path);
+}
+
 }  // namespace
 
 void AddSwordScreenJobs(std::vector<Job>& jobs) {
+  jobs.push_back({"Image/Background/SwordHall.png", DrawHall});
   jobs.push_back({"Image/Common/TabOn.png", [](const std::string& p) { DrawTab(true, p); }});
   jobs.push_back({"Image/Common/TabOff.png", [](const std::string& p) { DrawTab(false, p); }});
   for (int q = 1; q <= 4; ++q)

@@ -7,9 +7,12 @@
 #include "engine/ui/Text.h"
 #include "framework/Log.h"
 #include "framework/controls/XButton.h"
+#include "framework/events/Events.h"
 #include "framework/res/PathDef.h"
 #include "framework/res/ResLoader.h"
 #include "framework/ui/UIManager.h"
+#include "game/data/ConstDef.h"
+#include "game/manager/PlayerManager.h"
 #include "game/manager/SwordManager.h"
 
 namespace {
@@ -46,9 +49,23 @@ void ChooseSwordPanel::OnInit() {
   _ItemGroup.Init(GetFObject<FUniversalPanel>("F_Item"), [this](int index, FUniversalPanel* entry) { RenderItem(index, entry); },
                   0);
   ShowConfirmReady(false);
+  // A rack that changes under the list (a fight ending) would make its numbers name other swords.
+  SubEvent<SwordChangeEvent>([this](const SwordChangeEvent&) { OnRackChanged(); });
+  SubEvent<SwapSwordEvent>([this](const SwapSwordEvent&) { OnRackChanged(); });
+}
+
+void ChooseSwordPanel::OnRackChanged() {
+  if (!_Selling) {
+    CloseSelf();
+    return;
+  }
+  PlayerManager& player = PlayerManager::Instance();
+  if (player.GetValue(ConstDef::SwordNum) > player.GetValue(ConstDef::SoltId)) SetSellSword();
+  else CloseSelf();
 }
 
 void ChooseSwordPanel::SetSellSword() {
+  _Selling = true;
   if (_Txt) _Txt->SetText("剑槽已满，选择售出剑");
   if (_Btn) _Btn->ClickEvent = [this] { OnClickComfirmSellBtn(); };
   // Nothing to close with: a button that did nothing would only mislead.
@@ -60,6 +77,7 @@ void ChooseSwordPanel::SetSellSword() {
 }
 
 void ChooseSwordPanel::SetImmolateSword(int32_t swordId) {
+  _Selling = false;
   if (_CloseBtn) {
     _CloseBtn->GetGameObject()->SetActive(true);
     _CloseBtn->ClickEvent = [this] { CloseSelf(); };

@@ -28,7 +28,8 @@ class ChooseSwordPanel : public engine::ComponentOf<ChooseSwordPanel, BasePanel>
   // Opens the screen in its devouring use for the devouring sword numbered `swordId`. Returns at once.
   static void ShowImmolate(int32_t swordId);
 
-  // Finds the elements and sets up the entry group.
+  // Finds the elements and sets up the entry group. When the rack changes under it, the devouring
+  // choice closes and the selling one lists the rack anew (or closes once the rack fits its slots).
   void OnInit() override;
   // The selling use: title "剑槽已满，选择售出剑", the whole rack listed, confirm sells the pick, no way out.
   void SetSellSword();
@@ -53,6 +54,7 @@ class ChooseSwordPanel : public engine::ComponentOf<ChooseSwordPanel, BasePanel>
   void Fill(std::vector<SwordInfo> swords, const char* confirm);
   // The confirm plate turns from grey to gold once a sword is picked.
   void ShowConfirmReady(bool ready);
+  void OnRackChanged();
 
   engine::Text* _Txt = nullptr;
   XButton* _Btn = nullptr;
@@ -60,6 +62,7 @@ class ChooseSwordPanel : public engine::ComponentOf<ChooseSwordPanel, BasePanel>
   engine::RectTransform* _Content = nullptr;
   XGroup<FUniversalPanel> _ItemGroup;
   std::vector<SwordInfo> _SwordList;
+  bool _Selling = false;
   int32_t _ImmolateSwordId = 0;
   std::optional<SwordInfo> _SelectSword;
   engine::Ref<FUniversalPanel> _SelectFp;

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/controls/XButton.h"
+#include "framework/events/Events.h"
 #include "framework/res/PathDef.h"
 #include "framework/res/ResLoader.h"
 #include "framework/ui/UIManager.h"
@@ -47,8 +48,13 @@ std::string SwordDescPanel::SellLabel(int32_t cost, int32_t bonus) {
   return "售出 " + price + "(+" + std::to_string(bonus) + ")";
 }
 
-void SwordDescPanel::ComfirmSellSword(int32_t id, bool ret) {
-  if (ret) SwordManager::Instance().SellSword(id);
+void SwordDescPanel::ComfirmSellSword(int32_t id, int32_t proId, bool ret) {
+  if (!ret) return;
+  // The rack may have moved on while the question was open (a fight ending): sell only the sword asked about.
+  SwordManager& swords = SwordManager::Instance();
+  const SwordInfo* sword = swords.GetSword(id);
+  if (!sword || sword->ProID != proId) return;
+  swords.SellSword(id);
 }
 
 void SwordDescPanel::OnInit() {
@@ -68,6 +74,9 @@ void SwordDescPanel::OnInit() {
     _SellBtn->ClickEvent = [this] { OnClickSellBtn(); };
   }
   if (_ImmolateBtn) _ImmolateBtn->ClickEvent = [this] { OnClickImmolateBtn(); };
+  // Rack numbers shift when swords come, go or swap: the number shown may name another sword now.
+  SubEvent<SwordChangeEvent>([this](const SwordChangeEvent&) { CloseSelf(); });
+  SubEvent<SwapSwordEvent>([this](const SwapSwordEvent&) { CloseSelf(); });
 }
 
 void SwordDescPanel::SetInfo(int32_t id, engine::Vec2 pos) {
@@ -134,6 +143,11 @@ void SwordDescPanel::Place(engine::Vec2 pos) {
   }
 }
 
+bool SwordDescPanel::OnBack() {
+  CloseSelf();
+  return true;
+}
+
 bool SwordDescPanel::CheckIfPointerOnUI(engine::Vec2 screenPosition) const {
   return _FrameRect && engine::RectContainsScreenPoint(*_FrameRect, screenPosition);
 }
@@ -147,8 +161,10 @@ void SwordDescPanel::Update() {
 
 void SwordDescPanel::OnClickSellBtn() {
   const int32_t id = Id;
+  const SwordInfo* sword = SwordManager::Instance().GetSword(id);
+  const int32_t proId = sword ? sword->ProID : 0;
   CloseSelf();
-  SecondPanel::ShowPanel([id](bool ret) { ComfirmSellSword(id, ret); }, "", "是否确认出售？", true);
+  SecondPanel::ShowPanel([id, proId](bool ret) { ComfirmSellSword(id, proId, ret); }, "", "是否确认出售？", true);
 }
 
 void SwordDescPanel::OnClickImmolateBtn() {

@@ -30,10 +30,11 @@ class SwordDescPanel : public engine::ComponentOf<SwordDescPanel, BasePanel> {
   // The sell button's label for a kind's cost and the rack's sale bonus `bonus`: "售出 {0}" with the
   // price when there is no bonus, "售出 {0}(+{1})" with the price and the bonus when there is.
   static std::string SellLabel(int32_t cost, int32_t bonus);
-  // Sells sword `id` when the player confirmed (`ret`).
-  static void ComfirmSellSword(int32_t id, bool ret);
+  // Sells sword `id` when the player confirmed (`ret`) and the rack sword of that number is still of
+  // kind `proId`.
+  static void ComfirmSellSword(int32_t id, int32_t proId, bool ret);
 
-  // Finds the elements and binds the two buttons.
+  // Finds the elements and binds the two buttons; any change of the rack closes the bubble.
   void OnInit() override;
   // Shows sword `id` near `pos`; closes the bubble when the rack holds no such sword.
   void SetInfo(int32_t id, engine::Vec2 pos);
@@ -42,6 +43,8 @@ class SwordDescPanel : public engine::ComponentOf<SwordDescPanel, BasePanel> {
   // Closes the bubble and lets the player pick the sword to devour; with no other sword on the rack
   // only the tip "无可吞噬目标！" shows.
   void OnClickImmolateBtn();
+  // The back key closes the bubble, as a press outside it does.
+  bool OnBack() override;
   // Whether a screen pixel lies on the bubble; without a bubble, no.
   bool CheckIfPointerOnUI(engine::Vec2 screenPosition) const;
 

@@ -35,6 +35,9 @@ TEST(ChooseSword, AFullRackMustSellOneAndNothingHappensWithoutAPick) {
     EXPECT_EQ(ListedKinds(*panel), (std::vector<int>{101, 102, 103, 112}));
     EXPECT_EQ(game.TextOf("ChooseSwordPanel/S_Txt[3]"), "青钢剑");
     EXPECT_EQ(game.Find("ChooseSwordPanel/F_CloseBtn"), nullptr) << "no way out but selling";
+    UIManager::Instance().Back();
+    game.Advance(0.4);
+    EXPECT_EQ(OpenPanel<ChooseSwordPanel>(), panel) << "not even the back key";
 
     game.Run({R"({"click": "ChooseSwordPanel/F_Btn"})"});
     EXPECT_EQ(OpenPanel<ChooseSwordPanel>(), panel) << "confirming without a pick keeps the screen";
@@ -65,6 +68,10 @@ TEST(ChooseSword, TheDevouringChoiceListsTheOthersClosesAndDevoursThePick) {
     game.Run({R"({"click": "ChooseSwordPanel/F_CloseBtn"})"});
     EXPECT_EQ(OpenPanel<ChooseSwordPanel>(), nullptr);
     EXPECT_EQ(RackKinds().size(), 3u);
+    ChooseSwordPanel::ShowImmolate(2);
+    game.Advance(0.5);
+    UIManager::Instance().Back();
+    EXPECT_EQ(OpenPanel<ChooseSwordPanel>(), nullptr) << "the back key leaves a devouring choice";
 
     startuptest::Raised<ShowTipEvent> tips;
     ChooseSwordPanel::ShowImmolate(2);
@@ -90,6 +97,23 @@ TEST(ChooseSword, AFullRackTakesOverAnOpenDevouringChoice) {
     EXPECT_EQ(ListedKinds(*panel), (std::vector<int>{101, 308, 102}));
     EXPECT_EQ(game.Find("ChooseSwordPanel/F_CloseBtn"), nullptr);
     EXPECT_EQ(game.Logs.Errors("界面已存在"), 0);
+  });
+}
+
+TEST(ChooseSword, ARackChangingUnderTheListRelistsTheSaleAndEndsTheDevouring) {
+  WithGame(Record({101, 308, 102, 103}, {}, 2), [](Game& game) {
+    ChooseSwordPanel::ShowOverSolt();
+    game.Advance(0.2);
+    SwordManager::Instance().RemoveSword(4);  // still one over
+    ASSERT_NE(OpenPanel<ChooseSwordPanel>(), nullptr);
+    EXPECT_EQ(ListedKinds(*OpenPanel<ChooseSwordPanel>()), (std::vector<int>{101, 308, 102}));
+    SwordManager::Instance().RemoveSword(3);  // the rack fits its slots again
+    EXPECT_EQ(OpenPanel<ChooseSwordPanel>(), nullptr);
+
+    ChooseSwordPanel::ShowImmolate(2);
+    game.Advance(0.2);
+    SwordManager::Instance().AddSword(104);
+    EXPECT_EQ(OpenPanel<ChooseSwordPanel>(), nullptr);
   });
 }
 

@@ -113,7 +113,7 @@ TEST(SwordDesc, StandsAboveTheTappedPointAndStaysOnScreenNearEveryEdge) {
   });
 }
 
-TEST(SwordDesc, APressOutsideTheBubbleClosesItAndOneOnItDoesNot) {
+TEST(SwordDesc, APressOutsideTheBubbleOrTheBackKeyClosesItAndAPressOnItDoesNot) {
   WithGame(Record({101, 102}), [](Game& game) {
     SwordDescPanel::OpenDesc(1, RackPoint);
     game.Advance(0.1);
@@ -125,6 +125,30 @@ TEST(SwordDesc, APressOutsideTheBubbleClosesItAndOneOnItDoesNot) {
     EXPECT_EQ(OpenPanel<SwordDescPanel>(), nullptr) << "closed on the press, before the release";
     game.App.PointerUp({r.X + r.W / 2, r.Y - 200});
     game.Advance(0.1);
+
+    // The back key closes it too.
+    SwordDescPanel::OpenDesc(1, RackPoint);
+    game.Advance(0.1);
+    UIManager::Instance().Back();
+    EXPECT_EQ(OpenPanel<SwordDescPanel>(), nullptr);
+  });
+}
+
+TEST(SwordDesc, AQuickTapOnARackSwordOpensItsBubbleAndTheSameTapDoesNotCloseIt) {
+  WithGame(Record({101, 102}), [](Game& game) {
+    game.Run({R"({"click": "MenuPanel/F_ContinueBtn"})", R"({"advance": 1})"});
+    engine::GameObject* sword = game.Find("MainPanel/S_Sword[1]");
+    ASSERT_NE(sword, nullptr);
+    // Down and up within one frame, as a quick finger lands on a phone.
+    const engine::Vec2 at = ScriptRunner::CenterOf(*sword);
+    game.App.PointerDown(at);
+    game.App.PointerUp(at);
+    game.Advance(game.App.Options().FrameStep);
+    ASSERT_NE(OpenPanel<SwordDescPanel>(), nullptr);
+    EXPECT_EQ(OpenPanel<SwordDescPanel>()->Id, 2);
+    game.Advance(0.2);
+    EXPECT_NE(OpenPanel<SwordDescPanel>(), nullptr);
+    EXPECT_EQ(game.TextOf("SwordDescPanel/F_Title"), "青木剑");
   });
 }
 
@@ -143,6 +167,23 @@ TEST(SwordDesc, SellingAsksFirstAndPaysThePriceShown) {
               R"({"click": "SecondPanel/F_ComfirmBtn"})", R"({"advance": 0.5})"});
     EXPECT_EQ(RackKinds(), (std::vector<int>{112}));
     EXPECT_EQ(Data::PlayerData->GetItemNum(1), 13);
+  });
+}
+
+TEST(SwordDesc, ARackThatMovesOnUnderTheBubbleOrTheQuestionSellsNothingAmiss) {
+  WithGame(Record({101, 112, 102}), [](Game& game) {
+    SwordDescPanel::OpenDesc(2, RackPoint);
+    game.Advance(0.1);
+    SwordManager::Instance().SwapCard(1, 3);
+    EXPECT_EQ(OpenPanel<SwordDescPanel>(), nullptr) << "a swap renumbers the rack";
+
+    // Asked to sell sword 2 (青钢剑); before the answer sword 1 leaves and 2 is 青木剑 now.
+    SwordDescPanel::OpenDesc(2, RackPoint);
+    game.Run({R"({"advance": 0.1})", R"({"click": "SwordDescPanel/F_SellBtn"})", R"({"advance": 0.5})"});
+    SwordManager::Instance().RemoveSword(1);
+    game.Run({R"({"click": "SecondPanel/F_ComfirmBtn"})", R"({"advance": 0.5})"});
+    EXPECT_EQ(RackKinds(), (std::vector<int>{112, 101}));
+    EXPECT_EQ(Data::PlayerData->GetItemNum(1), 0);
   });
 }
 
