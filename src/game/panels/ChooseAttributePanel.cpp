@@ -151,6 +151,11 @@ void ChooseAttributePanel::OnClickAddPointBtn() {
     ChooseAttributePanel* panel = self.Get();
     if (!granted || !panel) return;
     if (XButton* b = panel->_AddPointBtn.Get()) b->GetGameObject()->SetActive(false);
+    // Alone on its row, the reset button moves to the middle.
+    if (engine::GameObject* reset = panel->GetFObject("F_ResetBtn")) {
+      engine::RectTransform& rt = reset->Transform();
+      rt.SetAnchoredPosition({0, rt.AnchoredPosition().Y});
+    }
     panel->_LeftPoint += AdPoint;
     panel->RefreshAttribute();
   });

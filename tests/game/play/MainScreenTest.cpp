@@ -180,6 +180,10 @@ TEST(MainScreen, AFightBlocksTheScreenAndPlaysEachHitOnItsTimeline) {
     EXPECT_FLOAT_EQ(hurt->GetColor().A, 1);
     EXPECT_TRUE(Near(hurtRt.AnchoredPosition(), {0, 0}, 3.0f));
     EXPECT_EQ(card->GetGameObject()->GetComponent<FUniversalPanel>()->GetFObject<engine::Text>("S_HP")->GetText(), "50/60");
+    // The swords fly at the middle of the row, where the fought card stands.
+    SwordItem* first = main->Sword(1);
+    const engine::Vec2 aim = first->GetGameObject()->Transform().LocalToWorld(first->AttackTargetPos());
+    EXPECT_TRUE(Near(aim, card->GetGameObject()->Parent()->Transform().Position(), 0.5f));
     life.Run(0.4);  // 1.45 s: risen to (100, 200)
     EXPECT_TRUE(Near(hurtRt.AnchoredPosition(), {100, 200}, 0.5f));
     EXPECT_GT(hurt->GetColor().A, 0.9f);
@@ -254,8 +258,12 @@ TEST(MainScreen, ChoosingOneCardDiscardsTheOthersAndATrialDealsToTheCentre) {
       EXPECT_TRUE(Near(At(main->Card(i)), {main->CardPos(i).X + 10, main->CardPos(i).Y}));
     }
     EXPECT_TRUE(Near(At(main->Card(1)), {main->CardPos(1).X, main->CardPos(1).Y}, 1.0f));  // the row's centre
+    engine::Text* hint = El<engine::Text>(s, "F_RowHint");
+    EXPECT_FLOAT_EQ(hint->GetColor().A, 0);  // cards on the board
     life.Run(1.0);
     EXPECT_FALSE(main->Card(1)->GetGameObject()->ActiveSelf());  // consumed and put away
+    life.Run(0.6);
+    EXPECT_FLOAT_EQ(hint->GetColor().A, 1);  // the empty board invites the next turn
 
     // The trial asks first; cancelled, nothing is dealt.
     s.Press(El<XButton>(s, "F_LawBtn"));
@@ -282,6 +290,7 @@ TEST(MainScreen, ChoosingOneCardDiscardsTheOthersAndATrialDealsToTheCentre) {
     EXPECT_TRUE(Near(At(trial), centre));
     EXPECT_FALSE(Near(At(trial), {main->CardPos(0).X, main->CardPos(0).Y}));
     EXPECT_EQ(trial->Info()->ProId, 599);
+    EXPECT_FLOAT_EQ(hint->GetColor().A, 0);
   });
 }
 
