@@ -224,50 +224,81 @@ void DrawPortrait(const std::string& path) {
   SetColor(cr, WithAlpha(Darken(pal::Indigo, 0.3), 0.9));
   cairo_fill(cr);
 
-  // The sword stands upright behind the figure, glowing.
-  cairo_move_to(cr, c, 28);
-  cairo_line_to(cr, c + 9, 50);
-  cairo_line_to(cr, c + 9, 200);
-  cairo_line_to(cr, c - 9, 200);
-  cairo_line_to(cr, c - 9, 50);
+  // The sword floats across the moon behind the figure, point up and to the right, with a soft glow.
+  cairo_save(cr);
+  cairo_translate(cr, c, c - 40);
+  cairo_rotate(cr, M_PI / 4);
+  cairo_arc(cr, 0, 0, 60, 0, 2 * M_PI);
+  cairo_pattern_t* halo = cairo_pattern_create_radial(0, 0, 4, 0, 0, 60);
+  AddStop(halo, 0, WithAlpha(Hex(0xFFFFFF), 0.25));
+  AddStop(halo, 1, WithAlpha(Hex(0xFFFFFF), 0));
+  cairo_set_source(cr, halo);
+  cairo_fill(cr);
+  cairo_pattern_destroy(halo);
+  cairo_move_to(cr, 0, -118);
+  cairo_line_to(cr, 8, -98);
+  cairo_line_to(cr, 8, 70);
+  cairo_line_to(cr, -8, 70);
+  cairo_line_to(cr, -8, -98);
   cairo_close_path(cr);
-  FillLinear(cr, c - 9, 0, c + 9, 0, {{0, Hex(0xC9D3DC)}, {0.5, Hex(0xFFFFFF)}, {1, Hex(0x8C99A6)}});
-  cairo_rectangle(cr, c - 30, 196, 60, 10);
+  FillLinear(cr, -8, 0, 8, 0, {{0, Hex(0xC9D3DC)}, {0.5, Hex(0xFFFFFF)}, {1, Hex(0x8C99A6)}});
+  cairo_move_to(cr, 0, -110);
+  cairo_line_to(cr, 0, 66);
+  Stroke(cr, WithAlpha(Hex(0x8C99A6), 0.8), 1.2);
+  cairo_rectangle(cr, -26, 70, 52, 9);
   SetColor(cr, pal::Gold);
   cairo_fill(cr);
+  cairo_rectangle(cr, -5, 79, 10, 34);
+  SetColor(cr, Hex(0x5E3A1F));
+  cairo_fill(cr);
+  cairo_arc(cr, 0, 117, 6, 0, 2 * M_PI);
+  SetColor(cr, pal::Gold);
+  cairo_fill(cr);
+  cairo_restore(cr);
 
-  // The seated figure: crossed legs, robe, head with a topknot.
+  // The seated figure: crossed legs, robe with sleeves over the knees, head with a topknot.
   Color robe = Hex(0x141418);
   cairo_save(cr);
   cairo_translate(cr, c, 262);
-  cairo_scale(cr, 1, 0.38);
-  cairo_arc(cr, 0, 0, 92, 0, 2 * M_PI);
+  cairo_scale(cr, 1, 0.36);
+  cairo_arc(cr, 0, 0, 96, 0, 2 * M_PI);
   cairo_restore(cr);
   SetColor(cr, robe);
   cairo_fill(cr);
-  cairo_move_to(cr, c - 80, 258);
-  cairo_curve_to(cr, c - 70, 200, c - 52, 168, c - 30, 156);
-  cairo_line_to(cr, c + 30, 156);
-  cairo_curve_to(cr, c + 52, 168, c + 70, 200, c + 80, 258);
+  // Body: narrow at the shoulders, widening into the sleeves that rest on the knees.
+  cairo_move_to(cr, c - 22, 160);
+  cairo_curve_to(cr, c - 44, 164, c - 54, 178, c - 58, 200);
+  cairo_curve_to(cr, c - 66, 226, c - 84, 240, c - 92, 258);
+  cairo_line_to(cr, c + 92, 258);
+  cairo_curve_to(cr, c + 84, 240, c + 66, 226, c + 58, 200);
+  cairo_curve_to(cr, c + 54, 178, c + 44, 164, c + 22, 160);
   cairo_close_path(cr);
   SetColor(cr, robe);
   cairo_fill(cr);
-  cairo_arc(cr, c, 132, 26, 0, 2 * M_PI);
+  // Neck, head and topknot.
+  cairo_rectangle(cr, c - 9, 146, 18, 18);
   cairo_fill(cr);
-  cairo_arc(cr, c, 100, 10, 0, 2 * M_PI);
+  cairo_arc(cr, c, 132, 22, 0, 2 * M_PI);
   cairo_fill(cr);
-  // Hands resting in the lap, and a faint gold rim light on the left of the figure.
-  cairo_save(cr);
-  cairo_translate(cr, c, 232);
-  cairo_scale(cr, 1, 0.5);
-  cairo_arc(cr, 0, 0, 20, 0, 2 * M_PI);
-  cairo_restore(cr);
-  SetColor(cr, WithAlpha(pal::Gold, 0.55));
+  cairo_arc(cr, c, 104, 9, 0, 2 * M_PI);
   cairo_fill(cr);
-  cairo_move_to(cr, c - 78, 250);
-  cairo_curve_to(cr, c - 68, 198, c - 50, 168, c - 28, 158);
+  cairo_rectangle(cr, c - 14, 108, 28, 5);
+  SetColor(cr, pal::Gold);
+  cairo_fill(cr);
+  // The robe's collar and the fold of the sleeves, in a faint gold rim light.
+  cairo_move_to(cr, c - 18, 164);
+  cairo_line_to(cr, c, 196);
+  cairo_line_to(cr, c + 18, 164);
   Stroke(cr, WithAlpha(pal::Gold, 0.6), 2.5);
-  cairo_arc(cr, c, 132, 26, M_PI * 0.6, M_PI * 1.4);
+  cairo_move_to(cr, c - 58, 204);
+  cairo_curve_to(cr, c - 40, 236, c - 14, 240, c, 236);
+  cairo_curve_to(cr, c + 14, 240, c + 40, 236, c + 58, 204);
+  Stroke(cr, WithAlpha(pal::Gold, 0.45), 2);
+  cairo_move_to(cr, c - 90, 256);
+  cairo_curve_to(cr, c - 80, 238, c - 64, 222, c - 58, 200);
+  cairo_curve_to(cr, c - 52, 176, c - 42, 164, c - 22, 160);
+  Stroke(cr, WithAlpha(pal::Gold, 0.6), 2.5);
+  cairo_arc(cr, c, 132, 22, M_PI * 0.6, M_PI * 1.4);
   Stroke(cr, WithAlpha(pal::Gold, 0.6), 2.5);
   // Mist across the lower part.
   for (int i = 0; i < 3; ++i) {
