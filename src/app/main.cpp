@@ -39,23 +39,20 @@ bool ParsePositiveInt(std::string_view text, int& out) {
   return error == std::errc() && end == text.data() + text.size() && out > 0;
 }
 
+bool ParseSize(std::string_view text, int& w, int& h) {
+  size_t x = text.find('x');
+  return x != std::string_view::npos && ParsePositiveInt(text.substr(0, x), w) && ParsePositiveInt(text.substr(x + 1), h);
+}
+
 bool ParseSeconds(std::string_view text, double& out) {
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
   return error == std::errc() && end == text.data() + text.size() && std::isfinite(out) && out >= 0;
 }
 
 // Reports a switch value that does not parse; false, so the usage follows.
-bool BadValue(const char* name, const char* value, const char* wanted) {
-  std::fprintf(stderr, "jianxiu: %s wants %s, not \"%s\"\n", name, wanted, value);
+bool BadValue(const std::string& name, const char* value, const char* wanted) {
+  std::fprintf(stderr, "jianxiu: %s wants %s, not \"%s\"\n", name.c_str(), wanted, value);
   return false;
-}
-
-bool ParseSize(const char* text, int& w, int& h) {
-  std::string_view size = text;
-  size_t x = size.find('x');
-  if (x != std::string_view::npos && ParsePositiveInt(size.substr(0, x), w) && ParsePositiveInt(size.substr(x + 1), h))
-    return true;
-  return BadValue("--size", text, "a size WxH in pixels, such as 540x960");
 }
 
 const char* Usage =
@@ -80,14 +77,18 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
     else if (a == "--help" || a == "-h") cl.Help = true;
     else if (a == "--assets") { const char* v = next(); if (!v) return false; cl.App.AssetRoot = v; }
     else if (a == "--data") { const char* v = next(); if (!v) return false; cl.DataDir = v; }
-    else if (a == "--size") { const char* v = next(); if (!v || !ParseSize(v, cl.App.Width, cl.App.Height)) return false; }
+    else if (a == "--size") {
+      const char* v = next();
+      if (!v) return false;
+      if (!ParseSize(v, cl.App.Width, cl.App.Height)) return BadValue(a, v, "a size WxH in pixels, such as 540x960");
+    }
     else if (a == "--preview") { const char* v = next(); if (!v) return false; cl.PreviewLayout = v; }
     else if (a == "--out") { const char* v = next(); if (!v) return false; cl.Out = v; }
     else if (a == "--script") { const char* v = next(); if (!v) return false; cl.Script = v; }
     else if (a == "--seconds") {
       const char* v = next();
       if (!v) return false;
-      if (!ParseSeconds(v, cl.Seconds)) return BadValue("--seconds", v, "a number of seconds, 0 or more");
+      if (!ParseSeconds(v, cl.Seconds)) return BadValue(a, v, "a number of seconds, 0 or more");
     }
     else {
       std::string error;
