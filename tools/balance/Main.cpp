@@ -229,7 +229,8 @@ int main(int argc, char** argv) {
   std::cout << sim::ShortSummary(summary);
   std::printf("  %d lives in %.2f s on %d jobs: %.0f lives per minute\n", o.Lives, seconds, o.Jobs, o.Lives / seconds * 60);
   if (o.Plots) {
-    const std::string cmd = "python3 '" JX_SIM_PLOT_SCRIPT "' '" + o.Out + "'";
+    // Debian's python3, which has python3-matplotlib, not whichever python3 comes first on the path.
+    const std::string cmd = "'" JX_SIM_PYTHON "' '" JX_SIM_PLOT_SCRIPT "' '" + o.Out + "'";
     if (std::system(cmd.c_str()) != 0) {
       std::fputs("jianxiu-sim: the plots could not be drawn (python3-matplotlib missing?)\n", stderr);
       return 1;
