@@ -136,6 +136,9 @@ struct Simulator::State {
   int32_t CampaignTurns = 0;
   std::array<bool, 5> FurnaceOpen{};
 
+  // The life being written down, if one is.
+  LifeScript* Script = nullptr;
+
   // The fight being played back.
   CardInfo FightCard;
   int64_t FightDamage = 0;
@@ -332,6 +335,29 @@ class LifePlayer {
     S.Row.Attack = PlayerManager::Instance().GetAttack();
   }
 
+  void Emit(const nlohmann::json& command) {
+    if (S.Script) S.Script->Lines.push_back(command.dump());
+  }
+  void Tap(const std::string& address, double wait) {
+    Emit({{"click", address}});
+    Emit({{"advance", wait}});
+  }
+  void Unsupported(const std::string& why) {
+    if (!S.Script || S.Script->Unsupported) return;
+    S.Script->Unsupported = true;
+    S.Script->Why = why;
+  }
+  // The record's numbers the screens must have reached too.
+  void Check() {
+    if (!S.Script) return;
+    const PlayerData& p = P();
+    const std::pair<const char*, int32_t> fields[] = {
+        {"Time", p.Time},   {"Life", p.Life},     {"Exp", p.Exp},
+        {"Level", p.Level}, {"LevelQulity", p.LevelQulity}, {"MonsterLevel", p.MonsterLevel},
+        {"MonsterQuality", p.MonsterQuality}, {"ChallengeNum", p.ChallengeNum}, {"Attack", p.Attack}};
+    for (const auto& [name, value] : fields) Emit({{"expect", {{"record", name}, {"is", value}}}});
+  }
+
   void End(const std::string& why) {
     if (S.LifeOver) return;
     S.Row.End = why;
@@ -339,15 +365,27 @@ class LifePlayer {
   }
 
   // The fight's playback on the virtual clock, one frame per due timer.
-  void PlayBack() {
+  double PlayBack() {
     PlayerManager& player = PlayerManager::Instance();
-    for (int guard = 0; player.IsPlayingBack() && guard < 1000; ++guard) R.SkipToNextDue(60.0);
+    double played = 0;
+    for (int guard = 0; player.IsPlayingBack() && guard < 1000; ++guard) played += R.SkipToNextDue(60.0);
+    return played;
   }
 
-  void Choose(const CardInfo& card) {
+  void Choose(const CardInfo& card, int index) {
     S.FightCard = card;
+    const bool trial = CardManager::Instance().OnChallenge;
+    Emit({{"click", "MainPanel/F_CardItem[" + std::to_string(index) + "]"}});
     CardManager::Instance().SelectCard(card);
-    PlayBack();
+    const double played = PlayBack();
+    Emit({{"advance", played + 1.5}});
+    if (trial) {
+      // The result screen: confirming it ends the life after the last attempt.
+      const bool death = S.TrialDeath;
+      if (death) Check();
+      Tap("FightResultPanel/F_ComfirmBtn", 1.5);
+      if (!death) Check();
+    }
     Handle();
   }
 
@@ -363,6 +401,7 @@ class LifePlayer {
       if (S.OverSlot) {
         S.OverSlot = false;
         SwordManager& swords = SwordManager::Instance();
+        Unsupported("the must-sell choice");
         while (static_cast<int32_t>(swords.GetSwordList().size()) > P().GetItemNum(ConstDef::SoltId) &&
                swords.GetSwordList().size() > 1)
           swords.SellSword(S.Player->SellOnOverflow());
@@ -372,16 +411,31 @@ class LifePlayer {
         const int32_t id = S.Events.front();
         S.Events.pop_front();
         const cfg::Event* evt = Config::Table().TbEvent().GetOrDefault(id);
-        if (!evt || evt->Options.empty()) continue;
+        if (!evt) continue;
+        if (evt->Options.empty()) {
+          for (size_t page = 0; page < EventPanel::SplitPages(evt->EventDesc, true).size(); ++page)
+            Tap("EventPanel/F_Item", 0.4);
+          Emit({{"advance", 2.5}});
+          continue;
+        }
         Snapshot();
         const int k = std::clamp(S.Player->PickOption(*evt), 0, static_cast<int>(evt->Options.size()) - 1);
         const cfg::EventOption& option = evt->Options[static_cast<size_t>(k)];
+        // The event screen: its pages, the option, the pages of its result.
+        for (size_t page = 1; page < EventPanel::SplitPages(evt->EventDesc, true).size(); ++page)
+          Tap("EventPanel/F_Item", 0.4);
+        Tap("EventPanel/F_Item[" + std::to_string(k) + "]", 0.4);
+        if (!option.ResultDesc.empty())
+          for (size_t page = 0; page < EventPanel::SplitPages(option.ResultDesc, false).size(); ++page)
+            Tap("EventPanel/F_Item", 0.4);
+        Emit({{"advance", 2.5}});
         EventMgr::Instance().DealEventOption(option);
         // An option may turn the row into a fight: the player takes it or leaves it like any card.
         continue;
       }
       if (S.Shops > 0) {
         --S.Shops;
+        Unsupported("the shop");
         Shop();
         continue;
       }
@@ -421,6 +475,7 @@ class LifePlayer {
       const int k = S.Player->PickForge(choices);
       if (k < 0 || k >= static_cast<int>(choices.size())) return;
       const ForgeChoice& c = choices[static_cast<size_t>(k)];
+      Unsupported("the forge");
       const ForgePanel::Stove& stove = ForgePanel::Stoves().at(c.Quality);
       SwordManager::Instance().ForgeSword(c.Quality, stove.Materials, &c.Materials, c.Cost);
       Handle();
@@ -441,10 +496,14 @@ class LifePlayer {
         if (P().Exp >= LevelUpPanel::Requirement(g)) affordable.push_back(g);
       const int32_t grade = S.Player->PickGrade(offered, affordable);
       if (std::find(affordable.begin(), affordable.end(), grade) == affordable.end()) return;
+      Tap("MainPanel/F_LevelUpBtn", 0.6);
+      const auto at = std::find(offered.begin(), offered.end(), grade) - offered.begin();
+      Tap("LevelUpPanel/F_Select[" + std::to_string(at) + "]", 0.6);
       PlayerManager::Instance().LevelUp(grade);
       const std::vector<ItemInfo> offers = LevelUpRewardPanel::DrawOffers(P().Level);
       if (!offers.empty()) {
         const int k = std::clamp(S.Player->PickReward(offers), 0, static_cast<int>(offers.size()) - 1);
+        Tap("LevelUpRewardPanel/F_Select[" + std::to_string(k) + "]", 2.5);
         PlayerManager::Instance().AddItem(offers[static_cast<size_t>(k)].ItemId, offers[static_cast<size_t>(k)].ItemNum);
       }
       PlayerManager::Instance().CheckFinishEvent();
@@ -479,24 +538,28 @@ class LifePlayer {
       if (!row.empty() && !cards.OnChallenge) {
         const int k = S.Player->PickCard(row);
         if (k >= 0 && k < static_cast<int>(row.size())) {
-          Choose(row[static_cast<size_t>(k)]);
+          Choose(row[static_cast<size_t>(k)], k);
           continue;
         }
       }
       const cfg::Monster* trial = TrialMonster();
       if (trial && (P().Life <= 0 || S.Player->TakeTrial(EstimateDamage(*trial, true), trial->Hp))) {
+        Tap("MainPanel/F_LawBtn", 0.5);
+        Tap("SecondPanel/F_ComfirmBtn", 1);
         cards.ChallengeLawCard();
         if (cards.OnChallenge && !P().CardData.Cards.empty()) {
-          Choose(P().CardData.Cards.front());
+          Choose(P().CardData.Cards.front(), 0);
           continue;
         }
       }
       if (P().Life <= 0) {
         // Nothing is left to do: the summary screen ends the life.
+        Unsupported("the summary screen");
         Client::Instance().FinishGame();
         End("stuck");
         break;
       }
+      Tap("MainPanel/F_CultivateBtn", 1);
       if (!PlayerManager::Instance().Cultivate()) continue;
       for (const CardInfo& card : P().CardData.Cards) {
         ++S.Counts->CardsDealt[static_cast<size_t>(card.CardType)];
@@ -514,7 +577,7 @@ class LifePlayer {
 // ----------------------------------------------------------------------------- [SECTION] Campaign
 
 CampaignResult Simulator::PlayCampaign(Policy& policy, uint32_t seed, int32_t campaign, int32_t lives,
-                                       const std::function<void()>& onLife) {
+                                       const std::function<void()>& onLife, LifeScript* script) {
   State& s = *_S;
   CampaignResult result;
   // A fresh install: no unlocks, no lives behind.
@@ -548,7 +611,14 @@ CampaignResult Simulator::PlayCampaign(Policy& policy, uint32_t seed, int32_t ca
     LifePlayer player(s, s.Runtime);
     player.Snapshot();
     PlayerManager::Instance().CheckStartEvent();
+    player.Handle();
+    // The script continues the life from the menu once its opening is over.
+    s.Script = life == 1 ? script : nullptr;
+    if (s.Script) s.Script->Record = P().ToJsonText();
     player.Play();
+    if (s.Script && !s.LifeOver) player.Unsupported("a life that did not end");
+    if (s.Script) player.Emit({{"expect", {{"record", "GameStart"}, {"is", false}}}});
+    s.Script = nullptr;
     // Let anything still scheduled for the life (a save) run before the next begins.
     s.Runtime.SkipToNextDue(1.0);
 

@@ -61,6 +61,17 @@ struct CampaignResult {
   Tally Counts;
 };
 
+// A life written down as the taps that play it through the real screens with the script runner: the
+// record as it stands once the life has begun (to continue from the menu), then one command per line,
+// with checks of the record after every trial and at the end. Forging, the shop and the must-sell
+// choice are not written: a life that meets them is marked Unsupported.
+struct LifeScript {
+  std::string Record;
+  std::vector<std::string> Lines;
+  bool Unsupported = false;
+  std::string Why;
+};
+
 // Sets up the game's world in this process once (tables from `assetRoot`, the managers, a runtime on
 // the virtual clock, a store file at `storePath`) and installs the screens' stand-ins. One per process:
 // the game's managers are process-wide.
@@ -73,8 +84,9 @@ class Simulator {
   // Plays `lives` consecutive lives from a fresh player record, deterministically for `seed` and
   // `campaign`; unlocks and carried damage pass from one life to the next as in the game.
   // `onLife` (may be empty) is called after each life.
+  // With `script`, the first life is also written down as a LifeScript.
   CampaignResult PlayCampaign(Policy& policy, uint32_t seed, int32_t campaign, int32_t lives,
-                              const std::function<void()>& onLife = {});
+                              const std::function<void()>& onLife = {}, LifeScript* script = nullptr);
 
   // The longest life played before it is cut off ("cap").
   static constexpr int32_t TurnCap = 3000;
