@@ -53,7 +53,7 @@ struct Style {
   double FightMargin;              // expected damage over health needed to take a fight
   double TrialMargin;
   bool WaitForTopGrade;
-  bool OnlyNewForges;
+  int32_t ForgeReserve;           // jade kept after paying for a forge
   int32_t RefreshReserve;          // jade kept after paying for a refresh; negative: never refresh
 };
 
@@ -113,7 +113,7 @@ class Sensible final : public Policy {
     int best = -1;
     for (int i = 0; i < static_cast<int>(choices.size()); ++i) {
       const ForgeChoice& c = choices[static_cast<size_t>(i)];
-      if (_S.OnlyNewForges && (!c.NewKind || Jade() - c.Cost < 20)) continue;
+      if (Jade() - c.Cost < _S.ForgeReserve) continue;
       if (!c.NewKind && c.Gain <= 0) continue;
       if (best < 0) {
         best = i;
@@ -196,7 +196,7 @@ class Sensible final : public Policy {
         return m && Beatable(*m) ? 20 : -30;
       }
       case T::GambleStone: {
-        if (_S.OnlyNewForges || Jade() < o.ResultParams1) return -10;
+        if (_S.ForgeReserve > 0 || Jade() < o.ResultParams1) return -10;
         const int32_t chance = o.ResultParams1 == 5 ? 30 : o.ResultParams1 == 10 ? 50 : o.ResultParams1 == 15 ? 75 : 0;
         return chance * 6.0 / 100 - 0.25 * o.ResultParams1;
       }
@@ -255,9 +255,9 @@ class Random final : public Policy {
 
 std::unique_ptr<Policy> MakePolicy(const std::string& name) {
   if (name == "greedy")
-    return std::make_unique<Sensible>(name, Style{{1, 3, 0}, 40, 25, 1.0, 1.0, false, false, 100});
+    return std::make_unique<Sensible>(name, Style{{1, 3, 0}, 40, 25, 1.0, 1.0, false, 0, 100});
   if (name == "cautious")
-    return std::make_unique<Sensible>(name, Style{{3, 1, 0}, 25, 40, 1.3, 1.25, true, true, -1});
+    return std::make_unique<Sensible>(name, Style{{3, 1, 0}, 25, 40, 1.3, 1.25, true, 20, -1});
   if (name == "random") return std::make_unique<Random>();
   return nullptr;
 }
@@ -320,8 +320,10 @@ int64_t EstimateDamage(const cfg::Monster& m, bool trial) {
       case Effect::Attack_AddDamage: d += strikes * a * ev / 100; break;
       case Effect::TotalSwordDamage: d = std::max(a, total * ev / 100); break;
       case Effect::ProbalityCrit: {
+        // A trial is one throw that must pass: only a certain crit counts there.
         const int64_t chance = std::clamp<int64_t>(ev + player.GetValue(ConstDef::LuckyId) * Config::LuckToCritProbility(), 0, 100);
-        d = d * (100 + chance) / 100;
+        if (!trial) d = d * (100 + chance) / 100;
+        else if (chance >= 100) d *= 2;
         break;
       }
       case Effect::LifeToCrit:

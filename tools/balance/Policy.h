@@ -74,7 +74,7 @@ std::vector<std::string> PolicyNames();
 
 // ---- What the policies judge by (the player's state through the rule managers).
 // The expected damage of one fight of the rack against `monster` (its whole health in a trial),
-// following the strike rule's effects with crits at their expected rate.
+// following the strike rule's effects with crits at their expected rate (in a trial, only sure crits).
 int64_t EstimateDamage(const cfg::Monster& monster, bool trial);
 // What one sword kind adds to a fight on its own, in per cent of the attack.
 int64_t SwordPower(int32_t kind);
