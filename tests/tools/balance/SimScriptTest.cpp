@@ -40,8 +40,12 @@ class ScriptablePolicy final : public sim::Policy {
   std::unique_ptr<sim::Policy> _Greedy;
 };
 
-TEST(SimScript, ASimulatedLifeEndsAsTheSameLifePlayedThroughTheScreens) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("jx-sim-script-" + std::to_string(::getpid()));
+class SimScript : public testing::TestWithParam<uint32_t> {};
+
+TEST_P(SimScript, ASimulatedLifeEndsAsTheSameLifePlayedThroughTheScreens) {
+  const uint32_t seed = GetParam();
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("jx-sim-script-" + std::to_string(::getpid()) + "-" + std::to_string(seed));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   sim::LifeScript script;
@@ -49,7 +53,7 @@ TEST(SimScript, ASimulatedLifeEndsAsTheSameLifePlayedThroughTheScreens) {
   {
     sim::Simulator simulator(JX_ASSET_DIR, (dir / "sim.db").string());
     ScriptablePolicy policy;
-    sim::CampaignResult result = simulator.PlayCampaign(policy, 11, 0, 1, {}, &script);
+    sim::CampaignResult result = simulator.PlayCampaign(policy, seed, 0, 1, {}, &script);
     ASSERT_EQ(result.Lives.size(), 1u);
     row = result.Lives.front();
   }
@@ -71,5 +75,7 @@ TEST(SimScript, ASimulatedLifeEndsAsTheSameLifePlayedThroughTheScreens) {
   EXPECT_EQ(std::system(cmd.c_str()), 0) << "the screens played the life differently: " << file;
   if (!HasFailure() && !std::getenv("JX_KEEP")) std::filesystem::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SimScript, testing::Values(11u, 41u));
 
 }  // namespace
