@@ -76,6 +76,6 @@ TEST_P(SimScript, ASimulatedLifeEndsAsTheSameLifePlayedThroughTheScreens) {
   if (!HasFailure() && !std::getenv("JX_KEEP")) std::filesystem::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, SimScript, testing::Values(11u, 41u));
+INSTANTIATE_TEST_SUITE_P(Seeds, SimScript, testing::Values(11u, 37u));
 
 }  // namespace
