@@ -123,6 +123,7 @@ struct Simulator::State {
   // What the screens would be showing, in the order they opened.
   std::deque<int32_t> Events;
   int Shops = 0;
+  int Dialogs = 0;  // notices waiting for their confirm button
   bool OverSlot = false;
   bool TrialDeath = false;
   bool BackToMenu = false;
@@ -136,8 +137,9 @@ struct Simulator::State {
   int32_t CampaignTurns = 0;
   std::array<bool, 5> FurnaceOpen{};
 
-  // The life being written down, if one is.
+  // The life being written down, if one is, and the furnace its forge screen shows.
   LifeScript* Script = nullptr;
+  int32_t Stove = 1;
 
   // The fight being played back.
   CardInfo FightCard;
@@ -190,12 +192,13 @@ Simulator::Simulator(const std::string& assetRoot, const std::string& storePath)
   LevelUpRewardPanel::OpenHook = [] {};
   FakerClosePanel::OpenHook = [] {};
   PlayerInfoPanel::OpenHook = [] {};
-  SecondPanel::ShowPanelHook = [](SecondPanel::Answer call, const std::string&, const std::string&, bool) {
+  SecondPanel::ShowPanelHook = [s](SecondPanel::Answer call, const std::string&, const std::string&, bool) {
+    ++s->Dialogs;
     if (call) call(true);
   };
   SecondPanel::ShowNoEnoughJadeHook = [] {};
   SecondPanel::ShowNoEnoughLifeHook = [] {};  // no ads: the offer is declined
-  SecondPanel::ShowGetItemHook = [](const ItemInfo&) {};
+  SecondPanel::ShowGetItemHook = [s](const ItemInfo&) { ++s->Dialogs; };
 
   // ---- What the tallies follow.
   Listen<BeginAttackEvent>(s, [s](const BeginAttackEvent&) {
@@ -397,14 +400,19 @@ class LifePlayer {
         End("event");
         return;
       }
+      for (; S.Dialogs > 0; --S.Dialogs) Tap("SecondPanel/F_ComfirmBtn", 0.8);
       PlayerManager::Instance().CheckOverSlot();
       if (S.OverSlot) {
         S.OverSlot = false;
         SwordManager& swords = SwordManager::Instance();
-        Unsupported("the must-sell choice");
+        // The must-sell choice lists the rack in order; it stays until the rack fits.
         while (static_cast<int32_t>(swords.GetSwordList().size()) > P().GetItemNum(ConstDef::SoltId) &&
-               swords.GetSwordList().size() > 1)
-          swords.SellSword(S.Player->SellOnOverflow());
+               swords.GetSwordList().size() > 1) {
+          const int32_t id = S.Player->SellOnOverflow();
+          Tap("ChooseSwordPanel/F_Item[" + std::to_string(id - 1) + "]", 0.4);
+          Tap("ChooseSwordPanel/F_Btn", 1.5);
+          swords.SellSword(id);
+        }
         continue;
       }
       if (!S.Events.empty()) {
@@ -469,17 +477,34 @@ class LifePlayer {
     }
   }
 
+  // The forge screen: its furnace, then for each slot the picker's entry, then the forge button.
   void Forge() {
+    bool open = false;
     for (int guard = 0; guard < 20 && !S.LifeOver; ++guard) {
       std::vector<ForgeChoice> choices = ForgeChoices();
       const int k = S.Player->PickForge(choices);
-      if (k < 0 || k >= static_cast<int>(choices.size())) return;
+      if (k < 0 || k >= static_cast<int>(choices.size())) break;
       const ForgeChoice& c = choices[static_cast<size_t>(k)];
-      Unsupported("the forge");
       const ForgePanel::Stove& stove = ForgePanel::Stoves().at(c.Quality);
+      if (!open) Tap("MainPanel/F_ForgeBtn", 0.5);
+      open = true;
+      // The furnace shown last stays shown when the forge opens again.
+      for (; S.Stove < c.Quality; ++S.Stove) Tap("ForgePanel/F_RightBtn", 0.4);
+      for (; S.Stove > c.Quality; --S.Stove) Tap("ForgePanel/F_LeftBtn", 0.4);
+      for (size_t slot = 0; slot < c.Materials.size(); ++slot) {
+        const int32_t type = stove.Materials[slot];
+        const int32_t entry = type == ForgePanel::SwordMaterial ? c.Materials[slot] - 1  // rack number → place
+                              : type == ForgePanel::RockMaterial ? c.Materials[slot] - ConstDef::MetalRockId
+                                                                 : 0;
+        Tap("ForgePanel/F_ForgeItem[" + std::to_string(slot) + "]", 0.4);
+        Tap("ForgePanel/F_SelectItem[" + std::to_string(entry) + "]", 0.4);
+      }
+      Tap("ForgePanel/F_ForgeBtn", 0.6);
+      Tap("ForgeResultPanel/F_ComfirmBtn", 0.6);
       SwordManager::Instance().ForgeSword(c.Quality, stove.Materials, &c.Materials, c.Cost);
       Handle();
     }
+    if (open) Tap("ForgePanel/F_BackBtn", 0.6);
   }
 
   // The main screen's breakthrough button, the grade screen and the reward screen.
@@ -589,6 +614,7 @@ CampaignResult Simulator::PlayCampaign(Policy& policy, uint32_t seed, int32_t ca
   for (int32_t life = 1; life <= lives; ++life) {
     s.Events.clear();
     s.Shops = 0;
+    s.Dialogs = 0;
     s.OverSlot = s.TrialDeath = s.BackToMenu = false;
     s.LifeOver = false;
     s.Row = LifeRow{};
@@ -614,6 +640,7 @@ CampaignResult Simulator::PlayCampaign(Policy& policy, uint32_t seed, int32_t ca
     player.Handle();
     // The script continues the life from the menu once its opening is over.
     s.Script = life == 1 ? script : nullptr;
+    s.Stove = ForgePanel::_SelectStove;
     if (s.Script) s.Script->Record = P().ToJsonText();
     player.Play();
     if (s.Script && !s.LifeOver) player.Unsupported("a life that did not end");

@@ -16,7 +16,7 @@
 
 namespace {
 
-// Greedy at every choice the script can write down: no forge, no shop.
+// Greedy at every choice the script can write down: no shop.
 class ScriptablePolicy final : public sim::Policy {
  public:
   ScriptablePolicy() : _Greedy(sim::MakePolicy("greedy")) {}
@@ -30,7 +30,7 @@ class ScriptablePolicy final : public sim::Policy {
   int PickOption(const cfg::Event& evt) override { return _Greedy->PickOption(evt); }
   int32_t PickGrade(const std::vector<int32_t>& o, const std::vector<int32_t>& a) override { return _Greedy->PickGrade(o, a); }
   int PickReward(const std::vector<ItemInfo>& offers) override { return _Greedy->PickReward(offers); }
-  int PickForge(const std::vector<sim::ForgeChoice>&) override { return -1; }
+  int PickForge(const std::vector<sim::ForgeChoice>& choices) override { return _Greedy->PickForge(choices); }
   int PickGoods(const std::vector<sim::ShopChoice>&, const std::vector<bool>&) override { return -1; }
   bool Refresh(int32_t) override { return false; }
   bool TakeTrial(int64_t estimate, int32_t hp) override { return _Greedy->TakeTrial(estimate, hp); }
