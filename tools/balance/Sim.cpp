@@ -443,7 +443,6 @@ class LifePlayer {
       }
       if (S.Shops > 0) {
         --S.Shops;
-        Unsupported("the shop");
         Shop();
         continue;
       }
@@ -459,6 +458,7 @@ class LifePlayer {
     }
   }
 
+  // The shop: goods bought one by one (each asks to be confirmed), paid refreshes, then closed.
   void Shop() {
     for (int32_t refresh = 0; refresh < 10; ++refresh) {
       std::vector<ShopChoice> set;
@@ -468,13 +468,17 @@ class LifePlayer {
       for (int k; (k = S.Player->PickGoods(set, bought)) >= 0;) {
         if (k >= static_cast<int>(set.size()) || bought[static_cast<size_t>(k)] || Jade() < set[static_cast<size_t>(k)].Price) break;
         bought[static_cast<size_t>(k)] = true;
+        Tap("ShopPanel/F_Select[" + std::to_string(k) + "]", 0.4);
+        Tap("SecondPanel/F_ComfirmBtn", 1.5);
         ShopPanel::Deliver(*set[static_cast<size_t>(k)].Goods, set[static_cast<size_t>(k)].Price);
       }
       const int32_t price = ShopPanel::RefreshPrice(refresh);
-      if (Jade() < price || !S.Player->Refresh(price)) return;
+      if (Jade() < price || !S.Player->Refresh(price)) break;
+      Tap("ShopPanel/F_RefreshBtn", 0.6);
       P().AddItem(ConstDef::JadeId, -price);
       EventManger::Instance().Excute(ChangeAttributeEvent{});
     }
+    Tap("ShopPanel/F_CloseBtn", 0.6);
   }
 
   // The forge screen: its furnace, then for each slot the picker's entry, then the forge button.

@@ -63,8 +63,8 @@ struct CampaignResult {
 
 // A life written down as the taps that play it through the real screens with the script runner: the
 // record as it stands once the life has begun (to continue from the menu), then one command per line,
-// with checks of the record after every trial and at the end. The shop and the summary screen are not
-// written: a life that meets them is marked Unsupported.
+// with checks of the record after every trial and at the end. The summary screen is not written: a
+// life that ends there is marked Unsupported.
 struct LifeScript {
   std::string Record;
   std::vector<std::string> Lines;
