@@ -52,12 +52,7 @@ void ForgePanel::Open() {
 
 void ForgePanel::OnInit() {
   BasePanel::OnInit();
-  _StoveDict = {
-      {1, {1, "灵剑炉", {RockMaterial, RockMaterial}, "需解锁{0}把灵剑", 10}},
-      {2, {2, "圣剑炉", {SwordMaterial, SwordMaterial}, "需解锁{0}把灵剑", 20}},
-      {3, {3, "帝剑炉", {SwordMaterial, SwordMaterial}, "需解锁{0}把圣剑", 30}},
-      {4, {4, "仙剑炉", {SwordMaterial, LawRockMaterial}, "需解锁{0}把帝剑", 50}},
-  };
+  _StoveDict = Stoves();
   _MetarialImg = {"Image/Item/SoilRock", "Image/Sword/Sword112", "Image/Item/LawRock"};
   _MetarialSize = {engine::Vec2{90, 90}, engine::Vec2{40, 100}, engine::Vec2{90, 90}};
 
@@ -138,8 +133,20 @@ void ForgePanel::ChangeStove(bool next) {
   RefreshStove();
 }
 
-int32_t ForgePanel::CalRealCost() {
-  int32_t cost = CurrentStove().Cost;
+const std::map<int32_t, ForgePanel::Stove>& ForgePanel::Stoves() {
+  static const std::map<int32_t, Stove> stoves = {
+      {1, {1, "灵剑炉", {RockMaterial, RockMaterial}, "需解锁{0}把灵剑", 10}},
+      {2, {2, "圣剑炉", {SwordMaterial, SwordMaterial}, "需解锁{0}把灵剑", 20}},
+      {3, {3, "帝剑炉", {SwordMaterial, SwordMaterial}, "需解锁{0}把圣剑", 30}},
+      {4, {4, "仙剑炉", {SwordMaterial, LawRockMaterial}, "需解锁{0}把帝剑", 50}},
+  };
+  return stoves;
+}
+
+int32_t ForgePanel::CalRealCost() { return RealCost(CurrentStove()); }
+
+int32_t ForgePanel::RealCost(const Stove& stove) {
+  int32_t cost = stove.Cost;
   int32_t r = SwordManager::Instance().GetSwordEffectValue(cfg::Effect::ReduceForgeCost, 0);
   return r < 1 ? cost : cost / r;
 }

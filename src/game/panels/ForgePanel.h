@@ -33,6 +33,11 @@ class ForgePanel : public engine::ComponentOf<ForgePanel, BasePanel> {
   // Material types of a slot.
   static constexpr int32_t RockMaterial = 0, SwordMaterial = 1, LawRockMaterial = 2;
 
+  // The four furnaces by grade.
+  static const std::map<int32_t, Stove>& Stoves();
+  // A furnace's cost divided by the rack's forge-cost reduction when that is 1 or more.
+  static int32_t RealCost(const Stove& stove);
+
   // The furnace shown; kept between openings for as long as the game runs.
   inline static int32_t _SelectStove = 1;
 

@@ -56,24 +56,28 @@ void LevelUpPanel::OnInit() {
 }
 
 void LevelUpPanel::CalQuality() {
-  _SelectQuality.clear();
-  if (Data::PlayerData) {
-    const int32_t level = Data::PlayerData->Level;
-    const int32_t quality = Data::PlayerData->LevelQulity;
-    const int32_t max = Config::Table().TbLevel().GetLevelMaxQuality(level + 1);
-    const int32_t high = SwordManager::Instance().GetSwordEffectValue(cfg::Effect::HighLevel, 0) >= 1
-                             ? max
-                             : std::min(quality + 1, max);
-    // A grade the table lacks could not be reached: a click on it would break through to nothing.
-    const cfg::TbLevel& levels = Config::Table().TbLevel();
-    for (int32_t g = std::max(quality - 1, 1); g <= high; ++g)
-      if (levels.GetLevelCfg(level + 1, g)) _SelectQuality.push_back(g);
-    if (_SelectQuality.empty() && level == LastGradedRealm) _SelectQuality.push_back(0);
-  }
+  _SelectQuality = Grades();
   // At the highest realm nothing is left to reach; the screen says so instead of showing an empty frame.
   if (engine::GameObject* empty = GetFObject("F_Empty")) empty->SetActive(_SelectQuality.empty());
   if (engine::GameObject* hint = GetFObject("F_Hint")) hint->SetActive(!_SelectQuality.empty());
   _SelectGroup.Refresh(static_cast<int>(_SelectQuality.size()));
+}
+
+std::vector<int32_t> LevelUpPanel::Grades() {
+  std::vector<int32_t> grades;
+  if (!Data::PlayerData) return grades;
+  const int32_t level = Data::PlayerData->Level;
+  const int32_t quality = Data::PlayerData->LevelQulity;
+  const int32_t max = Config::Table().TbLevel().GetLevelMaxQuality(level + 1);
+  const int32_t high = SwordManager::Instance().GetSwordEffectValue(cfg::Effect::HighLevel, 0) >= 1
+                           ? max
+                           : std::min(quality + 1, max);
+  // A grade the table lacks could not be reached: a click on it would break through to nothing.
+  const cfg::TbLevel& levels = Config::Table().TbLevel();
+  for (int32_t g = std::max(quality - 1, 1); g <= high; ++g)
+    if (levels.GetLevelCfg(level + 1, g)) grades.push_back(g);
+  if (grades.empty() && level == LastGradedRealm) grades.push_back(0);
+  return grades;
 }
 
 int32_t LevelUpPanel::Requirement(int32_t quality) {

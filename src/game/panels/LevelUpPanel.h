@@ -31,6 +31,8 @@ class LevelUpPanel : public engine::ComponentOf<LevelUpPanel, BasePanel> {
   // button that works only with enough experience.
   void RenderSelectItem(int index, FUniversalPanel* entry);
 
+  // The grades the record's realm and grade and the rack allow, ascending (what CalQuality shows).
+  static std::vector<int32_t> Grades();
   // The grades offered, ascending.
   const std::vector<int32_t>& SelectQuality() const { return _SelectQuality; }
   // The experience a breakthrough to grade `quality` of the next realm asks, after the rack's

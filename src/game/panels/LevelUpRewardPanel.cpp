@@ -55,17 +55,24 @@ void LevelUpRewardPanel::OnInit() {
   if (auto* desc = GetFObject<engine::Text>("F_Desc"))
     desc->SetText(Data::PlayerData ? Config::Table().TbLevel().GetLevelDesc(level, Data::PlayerData->LevelQulity) : "");
 
-  // The draws hang on the seed and the realm alone, so a reloaded breakthrough offers the same three.
-  for (int32_t i = FirstDrawId; i < FirstDrawId + OfferCount; ++i) {
-    const int32_t size = static_cast<int32_t>(SelectList.size());
-    const int32_t k = DeterministicRandomUtil::NextInt(0, size, rules::WrapMul(i, level));
-    if (k < 0 || k >= size) continue;
-    _SelectInfos.push_back(SelectList[static_cast<size_t>(k)]);
-    SelectList.erase(SelectList.begin() + k);
-  }
+  _SelectInfos = DrawOffers(level);
   _SelectGroup.Init(GetFObject<FUniversalPanel>("F_Select"),
                     [this](int index, FUniversalPanel* entry) { RenderItem(index, entry); }, 0);
   _SelectGroup.Refresh(static_cast<int>(_SelectInfos.size()));
+}
+
+std::vector<ItemInfo> LevelUpRewardPanel::DrawOffers(int32_t level) {
+  std::vector<ItemInfo> pool = RewardPool();
+  std::vector<ItemInfo> offers;
+  // The draws hang on the seed and the realm alone, so a reloaded breakthrough offers the same three.
+  for (int32_t i = FirstDrawId; i < FirstDrawId + OfferCount; ++i) {
+    const int32_t size = static_cast<int32_t>(pool.size());
+    const int32_t k = DeterministicRandomUtil::NextInt(0, size, rules::WrapMul(i, level));
+    if (k < 0 || k >= size) continue;
+    offers.push_back(pool[static_cast<size_t>(k)]);
+    pool.erase(pool.begin() + k);
+  }
+  return offers;
 }
 
 std::string LevelUpRewardPanel::GetDesc(const ItemInfo& itemInfo) {

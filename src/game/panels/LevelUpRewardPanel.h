@@ -24,6 +24,9 @@ class LevelUpRewardPanel : public engine::ComponentOf<LevelUpRewardPanel, BasePa
   // The rewards a breakthrough may offer, in draw order.
   static std::vector<ItemInfo> RewardPool();
 
+  // The distinct offers of a breakthrough to realm `level`, in display order, for the life's seed.
+  static std::vector<ItemInfo> DrawOffers(int32_t level);
+
   // Opens the reward screen through the screen manager. Returns at once.
   static void Open();
   // What Open does instead, when set: tests set it to watch the calls.
@@ -44,7 +47,6 @@ class LevelUpRewardPanel : public engine::ComponentOf<LevelUpRewardPanel, BasePa
   // the screen closes and the end-of-realms check runs.
   void OnSelect(int index, FUniversalPanel* entry);
 
-  std::vector<ItemInfo> SelectList = RewardPool();
   std::vector<ItemInfo> _SelectInfos;
   int _TotalSelect = 1;
   int _SelectNum = 0;

@@ -70,15 +70,24 @@ void ShopPanel::OnInit() {
 }
 
 void ShopPanel::RefreshBtn() {
-  const int32_t d = _RefreshNum - SwordManager::Instance().GetSwordEffectValue(cfg::Effect::Shop_FreeDice, 0);
-  _RefreshCost = d < 0 ? 0 : rules::WrapAdd(rules::WrapMul(d, RefreshStep), RefreshStep);
+  _RefreshCost = RefreshPrice(_RefreshNum);
   if (_RefreshBtn && _RefreshBtn->Text) _RefreshBtn->Text->SetText(std::to_string(_RefreshCost));
 }
 
+int32_t ShopPanel::RefreshPrice(int32_t refreshNum) {
+  const int32_t d = refreshNum - SwordManager::Instance().GetSwordEffectValue(cfg::Effect::Shop_FreeDice, 0);
+  return d < 0 ? 0 : rules::WrapAdd(rules::WrapMul(d, RefreshStep), RefreshStep);
+}
+
 void ShopPanel::RefreshGoods() {
-  _SelectInfos.clear();
+  _SelectInfos = DrawGoods(_RefreshNum);
+  _SelectGroup.Refresh(static_cast<int>(_SelectInfos.size()));
+}
+
+std::vector<const cfg::Goods*> ShopPanel::DrawGoods(int32_t refreshNum) {
+  std::vector<const cfg::Goods*> drawn;
   const int32_t t = Data::PlayerData ? Data::PlayerData->Time : 0;
-  const int32_t a = _RefreshNum + FirstDrawId;
+  const int32_t a = refreshNum + FirstDrawId;
   std::vector<const cfg::Goods*> candidates;
   for (const cfg::Goods& goods : Config::Table().TbGoods().DataList()) candidates.push_back(&goods);
   const int32_t count = DeterministicRandomUtil::NextInt(3, 5, rules::WrapMul(t, a));
@@ -86,10 +95,10 @@ void ShopPanel::RefreshGoods() {
     const int32_t size = static_cast<int32_t>(candidates.size());
     const int32_t k = DeterministicRandomUtil::NextInt(0, size, rules::WrapMul(rules::WrapMul(FirstDrawId + i, a), t));
     if (k < 0 || k >= size) continue;
-    _SelectInfos.push_back(candidates[static_cast<size_t>(k)]);
+    drawn.push_back(candidates[static_cast<size_t>(k)]);
     candidates.erase(candidates.begin() + k);
   }
-  _SelectGroup.Refresh(static_cast<int>(_SelectInfos.size()));
+  return drawn;
 }
 
 int32_t ShopPanel::PriceOf(int index) const {
@@ -156,11 +165,20 @@ void ShopPanel::BuyItem(bool ret) {
     if (auto* panel = entry->GetComponent<FUniversalPanel>())
       if (engine::GameObject* sold = panel->GetFObject("S_Sold")) sold->SetActive(true);
 
-  const ItemInfo bought(_SelectGoods->Item.Id, _SelectGoods->Item.Num);
+  Deliver(*_SelectGoods, PriceOf(index));
+}
+
+void ShopPanel::Deliver(const cfg::Goods& goods, int32_t price) {
+  if (!Data::PlayerData) return;
+  const ItemInfo bought(goods.Item.Id, goods.Item.Num);
   Data::PlayerData->AddItem(bought);
   AutoTipPanel::ShowReward({bought});
-  Data::PlayerData->AddItem(ConstDef::JadeId, -PriceOf(index));
+  Data::PlayerData->AddItem(ConstDef::JadeId, -price);
   EventManger::Instance().Excute(ChangeAttributeEvent{});
+}
+
+int32_t ShopPanel::PriceAt(int index, const cfg::Goods& goods) {
+  return index < SwordManager::Instance().GetSwordEffectValue(cfg::Effect::Shop_FreeItem, 0) ? 0 : goods.Price;
 }
 
 void ShopPanel::OnClickRefreshBtn() {

@@ -25,6 +25,16 @@ class ShopPanel : public engine::ComponentOf<ShopPanel, BasePanel> {
   static constexpr float ColumnSpacing = 350.0f;
   static constexpr float RowSpacing = 400.0f;
 
+  // The set of goods of this turn after `refreshNum` refreshes, in display order (distinct goods).
+  static std::vector<const cfg::Goods*> DrawGoods(int32_t refreshNum);
+  // The price of the refresh that follows `refreshNum` bought ones, after the rack's free refreshes.
+  static int32_t RefreshPrice(int32_t refreshNum);
+
+  // What goods at place `index` of a set costs with the rack's free goods.
+  static int32_t PriceAt(int index, const cfg::Goods& goods);
+  // A purchase: the goods' item given with its reward flight, `price` jade taken.
+  static void Deliver(const cfg::Goods& goods, int32_t price);
+
   // Opens the shop through the screen manager. Returns at once.
   static void Open();
   // What Open does instead, when set: tests set it to watch the calls.
