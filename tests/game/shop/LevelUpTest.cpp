@@ -77,16 +77,16 @@ TEST(LevelUp, AGradeAskingMoreThanTheExperienceIsShownButCannotBeChosen) {
   InFreshProcess([] {
     Play game;
     game.Start();
-    game.P().Exp = 50;  // realm 2 asks 45 for its first grade and 56 for its second
+    game.P().Exp = 40;  // realm 2 asks 34 for its first grade and 42 for its second
     game.OpenWith(&LevelUpPanel::Open);
-    EXPECT_EQ(game.Texts("LevelUpPanel", "S_Need"), (std::vector<std::string>{"修为需求：45", "修为需求：56"}));
+    EXPECT_EQ(game.Texts("LevelUpPanel", "S_Need"), (std::vector<std::string>{"修为需求：34", "修为需求：42"}));
     EXPECT_TRUE(game.Clickable("LevelUpPanel/F_Select[0]"));
     EXPECT_FALSE(game.Clickable("LevelUpPanel/F_Select[1]"));
     std::string error;
     game.Runner.RunLine(R"({"click": "LevelUpPanel/F_Select[1]"})", error);
     game.Advance(0.5);
     EXPECT_EQ(game.P().Level, 1);
-    EXPECT_EQ(game.P().Exp, 50);
+    EXPECT_EQ(game.P().Exp, 40);
     EXPECT_NE(game.Open("LevelUpPanel"), nullptr);
     EXPECT_EQ(game.Open("LevelUpRewardPanel"), nullptr);
   });
@@ -97,13 +97,13 @@ TEST(LevelUp, TheRackReductionLowersWhatIsAskedAndWhatIsTaken) {
     Play game;
     game.Start();
     game.Rack({PlainSword, ReduceNeedSword});
-    game.P().Exp = 40;  // 45 less 15% (6, truncated) is 39; 56 less 8 is 48
+    game.P().Exp = 33;  // 34 less 15% (5, truncated) is 29; 42 less 6 is 36
     game.OpenWith(&LevelUpPanel::Open);
-    EXPECT_EQ(game.Texts("LevelUpPanel", "S_Need"), (std::vector<std::string>{"修为需求：39", "修为需求：48"}));
+    EXPECT_EQ(game.Texts("LevelUpPanel", "S_Need"), (std::vector<std::string>{"修为需求：29", "修为需求：36"}));
     EXPECT_TRUE(game.Clickable("LevelUpPanel/F_Select[0]"));
     EXPECT_FALSE(game.Clickable("LevelUpPanel/F_Select[1]"));
     game.Click("LevelUpPanel/F_Select[0]");
-    EXPECT_EQ(game.P().Exp, 1);
+    EXPECT_EQ(game.P().Exp, 4);
   });
 }
 
@@ -152,7 +152,7 @@ TEST(LevelUp, ChoosingAGradeBreaksThroughAndOpensTheRewardWhichClosesOnceOneIsTa
     EXPECT_EQ(game.Open("LevelUpPanel"), nullptr);
     EXPECT_EQ(game.P().Level, 2);
     EXPECT_EQ(game.P().LevelQulity, 2);
-    EXPECT_EQ(game.P().Exp, 44);
+    EXPECT_EQ(game.P().Exp, 58);  // 100 less the second grade's 42
     EXPECT_EQ(levelUps.Events.size(), 1u);
 
     auto* reward = UIManager::Instance().Get<LevelUpRewardPanel>();

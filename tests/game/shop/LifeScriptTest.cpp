@@ -63,14 +63,14 @@ TEST(LifeScript, AShopVisitAndABreakthroughPlayThroughFromTheSavedRow) {
   EXPECT_EQ(ItemNum(shop["record"], 1), 300 - 20 - 0 - 20);
   EXPECT_TRUE(shop["record"]["CardData"]["Cards"].empty()) << "the shop card stayed on the row";
 
-  // After the breakthrough: the first grade of realm 2, its 45 taken from 46, one reward more.
+  // After the breakthrough: the first grade of realm 2, its 34 taken from 46, one reward more.
   nlohmann::json end = nlohmann::json::parse(Read(folder / "shots/10-end.json"));
   const nlohmann::json& record = end["record"];
   EXPECT_EQ(end["layers"]["Normal"].size(), 1u) << end["layers"].dump();
   EXPECT_EQ(record["Level"], 2);
   EXPECT_EQ(record["LevelQulity"], 1);
   EXPECT_EQ(record["Time"], 22);
-  EXPECT_EQ(record["Exp"], 1);
+  EXPECT_EQ(record["Exp"], 12);
   EXPECT_GT(RewardTotal(record), RewardTotal(shop["record"])) << "no reward was given";
 
   int pictures = 0;
