@@ -17,13 +17,7 @@ void DrawScroll(const std::string& path) {
   // Paper sheet between two rollers, slightly unrolled.
   const double x0 = 58, x1 = 262, y0 = 44, y1 = 276;
   RoundedRect(cr, x0, y0, x1 - x0, y1 - y0, 4);
-  cairo_pattern_t* g = cairo_pattern_create_linear(x0, 0, x1, 0);
-  AddStop(g, 0, pal::Paper2);
-  AddStop(g, 0.5, pal::Paper);
-  AddStop(g, 1, pal::Paper2);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, x0, 0, x1, 0, {{0, pal::Paper2}, {0.5, pal::Paper}, {1, pal::Paper2}}, true);
   SetColor(cr, Hex(0x7A6A4A));
   cairo_set_line_width(cr, 2.5);
   cairo_stroke(cr);
@@ -54,12 +48,7 @@ void DrawScroll(const std::string& path) {
   // Rollers with gold caps.
   for (double y : {y0 - 6, y1 - 10}) {
     RoundedRect(cr, x0 - 20, y, x1 - x0 + 40, 16, 8);
-    cairo_pattern_t* wood = cairo_pattern_create_linear(0, y, 0, y + 16);
-    AddStop(wood, 0, Hex(0x9A5A2E));
-    AddStop(wood, 1, Hex(0x4A2612));
-    cairo_set_source(cr, wood);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(wood);
+    FillLinear(cr, 0, y, 0, y + 16, {{0, Hex(0x9A5A2E)}, {1, Hex(0x4A2612)}}, true);
     SetColor(cr, pal::Ink);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
@@ -79,13 +68,8 @@ void Coin(cairo_t* cr, double x, double y, double r) {
   cairo_new_sub_path(cr);
   cairo_rectangle(cr, x - r * 0.26, y - r * 0.26, r * 0.52, r * 0.52);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-  cairo_pattern_t* g = cairo_pattern_create_radial(x - r * 0.4, y - r * 0.4, r * 0.1, x, y, r * 1.1);
-  AddStop(g, 0, Hex(0xFFF0B0));
-  AddStop(g, 0.5, pal::Gold);
-  AddStop(g, 1, Hex(0x8A6320));
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillRadial(cr, x - r * 0.4, y - r * 0.4, r * 0.1, x, y, r * 1.1,
+             {{0, Hex(0xFFF0B0)}, {0.5, pal::Gold}, {1, Hex(0x8A6320)}}, true);
   SetColor(cr, Hex(0x4A3310));
   cairo_set_line_width(cr, 3);
   cairo_stroke(cr);
@@ -110,12 +94,7 @@ void DrawPouch(const std::string& path) {
   cairo_curve_to(cr, 40, 150, 40, 300, 170, 304);
   cairo_curve_to(cr, 300, 300, 300, 150, 210, 110);
   cairo_close_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_radial(140, 180, 20, 170, 220, 170);
-  AddStop(g, 0, Hex(0xB0413A));
-  AddStop(g, 1, Hex(0x5A1A16));
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillRadial(cr, 140, 180, 20, 170, 220, 170, {{0, Hex(0xB0413A)}, {1, Hex(0x5A1A16)}}, true);
   SetColor(cr, pal::Ink);
   cairo_set_line_width(cr, 3.5);
   cairo_stroke(cr);
@@ -161,12 +140,8 @@ void DrawCardBack(const std::string& path) {
   Context c = NewContext(out.get());
   cairo_t* cr = c.get();
   RoundedRect(cr, 2, 2, W - 4, H - 4, 22);
-  cairo_pattern_t* g = cairo_pattern_create_radial(W / 2.0, H / 2.0, 20, W / 2.0, H / 2.0, 260);
-  AddStop(g, 0, Lighten(pal::Indigo, 0.12));
-  AddStop(g, 1, Darken(pal::Indigo, 0.45));
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillRadial(cr, W / 2.0, H / 2.0, 20, W / 2.0, H / 2.0, 260,
+             {{0, Lighten(pal::Indigo, 0.12)}, {1, Darken(pal::Indigo, 0.45)}});
   // A lattice of thin lines, like brocade.
   cairo_save(cr);
   RoundedRect(cr, 22, 22, W - 44, H - 44, 12);

@@ -10,24 +10,6 @@
 namespace art {
 namespace {
 
-void Stroke(cairo_t* cr, Color c, double width) {
-  SetColor(cr, c);
-  cairo_set_line_width(cr, width);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_stroke(cr);
-}
-
-void FillLinear(cairo_t* cr, double x0, double y0, double x1, double y1,
-                std::initializer_list<std::pair<double, Color>> stops, bool preserve = false) {
-  cairo_pattern_t* g = cairo_pattern_create_linear(x0, y0, x1, y1);
-  for (auto& s : stops) AddStop(g, s.first, s.second);
-  cairo_set_source(cr, g);
-  if (preserve) cairo_fill_preserve(cr);
-  else cairo_fill(cr);
-  cairo_pattern_destroy(g);
-}
-
 // [SECTION] Scroll
 // A wooden roller across the picture at height y, its knobs reaching the picture's sides.
 void Roller(cairo_t* cr, int w, double y) {
@@ -40,13 +22,8 @@ void Roller(cairo_t* cr, int w, double y) {
   for (int side = 0; side < 2; ++side) {
     double cx = side ? w - 16 : 16;
     cairo_arc(cr, cx, y, 15, 0, 2 * M_PI);
-    cairo_pattern_t* g = cairo_pattern_create_radial(cx - 4, y - 5, 2, cx, y, 16);
-    AddStop(g, 0, Hex(0xF6DC92));
-    AddStop(g, 0.6, pal::Gold);
-    AddStop(g, 1, Darken(pal::Gold, 0.5));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    FillRadial(cr, cx - 4, y - 5, 2, cx, y, 16,
+               {{0, Hex(0xF6DC92)}, {0.6, pal::Gold}, {1, Darken(pal::Gold, 0.5)}}, true);
     Stroke(cr, Darken(pal::Gold, 0.6), 2);
   }
 }
@@ -112,30 +89,10 @@ void DrawTrialPass(const std::string& path) {
   const double c = S / 2.0;
   Canvas cv(S, S);
   cairo_t* cr = *cv;
-  cairo_save(cr);
-  cairo_translate(cr, c, c);
-  for (int i = 0; i < 16; ++i) {
-    cairo_rotate(cr, 2 * M_PI / 16);
-    cairo_move_to(cr, 0, 0);
-    cairo_line_to(cr, -12, -c);
-    cairo_line_to(cr, 12, -c);
-    cairo_close_path(cr);
-  }
-  cairo_pattern_t* rays = cairo_pattern_create_radial(0, 0, 40, 0, 0, c);
-  AddStop(rays, 0, WithAlpha(Hex(0xFFF1C4), 0.8));
-  AddStop(rays, 1, WithAlpha(pal::Gold, 0));
-  cairo_set_source(cr, rays);
-  cairo_fill(cr);
-  cairo_pattern_destroy(rays);
-  cairo_restore(cr);
+  Rays(cr, c, c, c, 16, 12, 40, 0.8);
 
   cairo_arc(cr, c, c, 104, 0, 2 * M_PI);
-  cairo_pattern_t* disc = cairo_pattern_create_radial(c - 30, c - 36, 10, c, c, 110);
-  AddStop(disc, 0, Lighten(pal::Jade, 0.35));
-  AddStop(disc, 1, Darken(pal::Jade, 0.45));
-  cairo_set_source(cr, disc);
-  cairo_fill(cr);
-  cairo_pattern_destroy(disc);
+  FillRadial(cr, c - 30, c - 36, 10, c, c, 110, {{0, Lighten(pal::Jade, 0.35)}, {1, Darken(pal::Jade, 0.45)}});
   cairo_arc(cr, c, c, 104, 0, 2 * M_PI);
   Stroke(cr, pal::Gold, 10);
   cairo_arc(cr, c, c, 88, 0, 2 * M_PI);
@@ -197,12 +154,7 @@ void DrawPortrait(const std::string& path) {
   SetColor(cr, WithAlpha(pal::Ink, 0.4));
   cairo_fill(cr);
   cairo_arc(cr, c, c, 148, 0, 2 * M_PI);
-  cairo_pattern_t* disc = cairo_pattern_create_radial(c, c - 50, 10, c, c, 150);
-  AddStop(disc, 0, Lighten(pal::Indigo, 0.35));
-  AddStop(disc, 1, Darken(pal::Ink2, 0.15));
-  cairo_set_source(cr, disc);
-  cairo_fill(cr);
-  cairo_pattern_destroy(disc);
+  FillRadial(cr, c, c - 50, 10, c, c, 150, {{0, Lighten(pal::Indigo, 0.35)}, {1, Darken(pal::Ink2, 0.15)}});
 
   cairo_save(cr);
   cairo_arc(cr, c, c, 146, 0, 2 * M_PI);
@@ -229,12 +181,7 @@ void DrawPortrait(const std::string& path) {
   cairo_translate(cr, c, c - 40);
   cairo_rotate(cr, M_PI / 4);
   cairo_arc(cr, 0, 0, 60, 0, 2 * M_PI);
-  cairo_pattern_t* halo = cairo_pattern_create_radial(0, 0, 4, 0, 0, 60);
-  AddStop(halo, 0, WithAlpha(Hex(0xFFFFFF), 0.25));
-  AddStop(halo, 1, WithAlpha(Hex(0xFFFFFF), 0));
-  cairo_set_source(cr, halo);
-  cairo_fill(cr);
-  cairo_pattern_destroy(halo);
+  FillRadial(cr, 0, 0, 4, 0, 0, 60, {{0, WithAlpha(Hex(0xFFFFFF), 0.25)}, {1, WithAlpha(Hex(0xFFFFFF), 0)}});
   cairo_move_to(cr, 0, -118);
   cairo_line_to(cr, 8, -98);
   cairo_line_to(cr, 8, 70);

@@ -16,14 +16,8 @@ constexpr double CX = S / 2.0;
 const Color BronzeDark = Hex(0x3E2C17), Bronze = Hex(0x8A6332), BronzeLight = Hex(0xD6AA62);
 
 void BronzeFill(cairo_t* cr, double x0, double x1, double lift = 0) {
-  cairo_pattern_t* g = cairo_pattern_create_linear(x0, 0, x1, 0);
-  AddStop(g, 0, BronzeDark);
-  AddStop(g, 0.28, Lighten(BronzeLight, lift));
-  AddStop(g, 0.55, Bronze);
-  AddStop(g, 1, Darken(BronzeDark, 0.3));
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, x0, 0, x1, 0,
+             {{0, BronzeDark}, {0.28, Lighten(BronzeLight, lift)}, {0.55, Bronze}, {1, Darken(BronzeDark, 0.3)}}, true);
   SetColor(cr, Hex(0x1A120A));
   cairo_set_line_width(cr, 3);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -256,12 +250,8 @@ void DrawStove(int grade, const std::string& path) {
     cairo_scale(cr, halfW * 0.9, 14 * sc);
     cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_restore(cr);
-    cairo_pattern_t* g = cairo_pattern_create_radial(CX, rimY + 4, 0, CX, rimY + 4, halfW * 0.9);
-    AddStop(g, 0, grade >= 2 ? Hex(0xFFD27A) : Hex(0x4A2A14));
-    AddStop(g, 1, Hex(0x1A0E06));
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillRadial(cr, CX, rimY + 4, 0, CX, rimY + 4, halfW * 0.9,
+               {{0, grade >= 2 ? Hex(0xFFD27A) : Hex(0x4A2A14)}, {1, Hex(0x1A0E06)}});
     Ears(cr, rimY + 2, halfW, sc);
   } else {
     Ears(cr, rimY + 2, halfW, sc);

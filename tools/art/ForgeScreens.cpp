@@ -15,23 +15,11 @@ constexpr double FurnaceY = 640;  // where the forge screen stands its furnace, 
 // [SECTION] Forge hall
 void Pillar(cairo_t* cr, double x, double w) {
   cairo_rectangle(cr, x, 0, w, HH);
-  cairo_pattern_t* g = cairo_pattern_create_linear(x, 0, x + w, 0);
-  AddStop(g, 0, Hex(0x1A0F0A));
-  AddStop(g, 0.35, Hex(0x5A2E1C));
-  AddStop(g, 0.6, Hex(0x3E1F13));
-  AddStop(g, 1, Hex(0x140B07));
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, x, 0, x + w, 0, {{0, Hex(0x1A0F0A)}, {0.35, Hex(0x5A2E1C)}, {0.6, Hex(0x3E1F13)}, {1, Hex(0x140B07)}});
   // Bronze bands where beams would meet the pillar.
   for (double y : {300.0, 1240.0}) {
     cairo_rectangle(cr, x - 6, y, w + 12, 34);
-    cairo_pattern_t* b = cairo_pattern_create_linear(0, y, 0, y + 34);
-    AddStop(b, 0, Hex(0xB98A45));
-    AddStop(b, 1, Hex(0x5C3F1C));
-    cairo_set_source(cr, b);
-    cairo_fill(cr);
-    cairo_pattern_destroy(b);
+    FillLinear(cr, 0, y, 0, y + 34, {{0, Hex(0xB98A45)}, {1, Hex(0x5C3F1C)}});
   }
 }
 
@@ -61,13 +49,8 @@ void Lantern(cairo_t* cr, double cx, const char* glyph) {
   cairo_scale(cr, rx, ry);
   cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
   cairo_restore(cr);
-  cairo_pattern_t* body = cairo_pattern_create_radial(cx - 18, cy - 20, 8, cx, cy, ry * 1.05);
-  AddStop(body, 0, Hex(0xFF9A5A));
-  AddStop(body, 0.55, Lighten(pal::Cinnabar, 0.05));
-  AddStop(body, 1, Darken(pal::Cinnabar, 0.45));
-  cairo_set_source(cr, body);
-  cairo_fill(cr);
-  cairo_pattern_destroy(body);
+  FillRadial(cr, cx - 18, cy - 20, 8, cx, cy, ry * 1.05,
+             {{0, Hex(0xFF9A5A)}, {0.55, Lighten(pal::Cinnabar, 0.05)}, {1, Darken(pal::Cinnabar, 0.45)}});
   // Ribs of the paper.
   for (int i = -2; i <= 2; ++i) {
     cairo_save(cr);
@@ -127,12 +110,7 @@ void DrawHall(const std::string& path) {
   // The floor: flagstones receding towards the furnace.
   const double horizon = 960, floorTop = 1000;
   cairo_rectangle(cr, 0, floorTop, HW, HH - floorTop);
-  cairo_pattern_t* fl = cairo_pattern_create_linear(0, floorTop, 0, HH);
-  AddStop(fl, 0, Hex(0x2A2019));
-  AddStop(fl, 1, Hex(0x17120F));
-  cairo_set_source(cr, fl);
-  cairo_fill(cr);
-  cairo_pattern_destroy(fl);
+  FillLinear(cr, 0, floorTop, 0, HH, {{0, Hex(0x2A2019)}, {1, Hex(0x17120F)}});
   SetColor(cr, WithAlpha(Hex(0x0C0907), 0.55));
   cairo_set_line_width(cr, 3);
   for (int i = -8; i <= 8; ++i) {
@@ -170,12 +148,7 @@ void DrawHall(const std::string& path) {
   cairo_scale(cr, 400, 70);
   cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
   cairo_restore(cr);
-  cairo_pattern_t* dais = cairo_pattern_create_linear(0, horizon - 80, 0, horizon + 60);
-  AddStop(dais, 0, Hex(0x6B5A4A));
-  AddStop(dais, 1, Hex(0x2E251E));
-  cairo_set_source(cr, dais);
-  cairo_fill(cr);
-  cairo_pattern_destroy(dais);
+  FillLinear(cr, 0, horizon - 80, 0, horizon + 60, {{0, Hex(0x6B5A4A)}, {1, Hex(0x2E251E)}});
   cairo_save(cr);
   cairo_translate(cr, HW / 2.0, horizon - 16);
   cairo_scale(cr, 330, 50);
@@ -236,14 +209,8 @@ void BladePiece(cairo_t* cr, double len, double w, bool tip) {
     cairo_line_to(cr, -w / 2, len);
   }
   cairo_close_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(-w / 2, 0, w / 2, 0);
-  AddStop(g, 0, Hex(0x4A4C52));
-  AddStop(g, 0.45, Hex(0xB9BCC2));
-  AddStop(g, 0.55, Hex(0x8D9096));
-  AddStop(g, 1, Hex(0x35363B));
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, -w / 2, 0, w / 2, 0,
+             {{0, Hex(0x4A4C52)}, {0.45, Hex(0xB9BCC2)}, {0.55, Hex(0x8D9096)}, {1, Hex(0x35363B)}}, true);
   SetColor(cr, Hex(0x17171A));
   cairo_set_line_width(cr, 3);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -278,17 +245,7 @@ void DrawBroken(const std::string& path) {
   cairo_paint(cr);
 
   // A scorched patch on the ground.
-  cairo_save(cr);
-  cairo_translate(cr, S / 2.0, 420);
-  cairo_scale(cr, 200, 40);
-  cairo_pattern_t* ash = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-  AddStop(ash, 0, WithAlpha(pal::Ink, 0.55));
-  AddStop(ash, 1, WithAlpha(pal::Ink, 0));
-  cairo_set_source(cr, ash);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(ash);
-  cairo_restore(cr);
+  Shadow(cr, S / 2.0, 420, 200, 40, 0.55);
 
   // The hilt half, standing askew.
   cairo_save(cr);
@@ -309,12 +266,7 @@ void DrawBroken(const std::string& path) {
   cairo_set_line_width(cr, 3);
   cairo_stroke(cr);
   RoundedRect(cr, -62, -30, 124, 24, 10);
-  cairo_pattern_t* guard = cairo_pattern_create_linear(0, -30, 0, -6);
-  AddStop(guard, 0, Hex(0xE2C07A));
-  AddStop(guard, 1, Hex(0x7A5626));
-  cairo_set_source(cr, guard);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(guard);
+  FillLinear(cr, 0, -30, 0, -6, {{0, Hex(0xE2C07A)}, {1, Hex(0x7A5626)}}, true);
   SetColor(cr, pal::Ink);
   cairo_stroke(cr);
   cairo_arc(cr, 0, 110, 16, 0, 2 * M_PI);

@@ -13,23 +13,9 @@ namespace {
 constexpr int S = 256;
 constexpr double C = S / 2.0;
 
-void Shadow(cairo_t* cr, double cx, double cy, double rx, double ry) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, rx, ry);
-  cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-  AddStop(g, 0, WithAlpha(pal::Ink, 0.45));
-  AddStop(g, 1, WithAlpha(pal::Ink, 0));
-  cairo_set_source(cr, g);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
-  cairo_restore(cr);
-}
-
 // A round or square seal: a stone-edged disc in the seal colour with the character cut in paper.
 void Seal(cairo_t* cr, const std::string& glyph, Color color, bool round, uint64_t seed) {
-  Shadow(cr, C, C + 100, 92, 16);
+  Shadow(cr, C, C + 100, 92, 16, 0.45);
   const double r = 100;
   Rng rng(seed);
   std::vector<std::pair<double, double>> pts;
@@ -46,12 +32,7 @@ void Seal(cairo_t* cr, const std::string& glyph, Color color, bool round, uint64
     }
   }
   SmoothClosed(cr, pts);
-  cairo_pattern_t* g = cairo_pattern_create_radial(C - 30, C - 40, 10, C, C, r * 1.2);
-  AddStop(g, 0, Lighten(color, 0.22));
-  AddStop(g, 1, Darken(color, 0.3));
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillRadial(cr, C - 30, C - 40, 10, C, C, r * 1.2, {{0, Lighten(color, 0.22)}, {1, Darken(color, 0.3)}}, true);
   SetColor(cr, WithAlpha(pal::Ink, 0.85));
   cairo_set_line_width(cr, 4);
   cairo_stroke(cr);
@@ -127,7 +108,7 @@ void Sparkle(cairo_t* cr, double x, double y, double r) {
 
 // Element rocks and the law rock: a rough stone from which a cluster of crystals grows.
 void Crystals(cairo_t* cr, Color color, int element, bool law, uint64_t seed) {
-  Shadow(cr, C, 212, 96, 18);
+  Shadow(cr, C, 212, 96, 18, 0.45);
   Rng rng(seed);
   // The stone.
   std::vector<std::pair<double, double>> stone;
@@ -138,12 +119,7 @@ void Crystals(cairo_t* cr, Color color, int element, bool law, uint64_t seed) {
   stone.push_back({C + 88, 206});
   stone.push_back({C - 88, 206});
   SmoothClosed(cr, stone);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 160, 0, 210);
-  AddStop(g, 0, Hex(0x6B6459));
-  AddStop(g, 1, Hex(0x332F2A));
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, 160, 0, 210, {{0, Hex(0x6B6459)}, {1, Hex(0x332F2A)}}, true);
   SetColor(cr, pal::Ink);
   cairo_set_line_width(cr, 3);
   cairo_stroke(cr);
@@ -176,7 +152,7 @@ void Crystals(cairo_t* cr, Color color, int element, bool law, uint64_t seed) {
 }
 
 void JadeDisc(cairo_t* cr) {
-  Shadow(cr, C, 220, 90, 16);
+  Shadow(cr, C, 220, 90, 16, 0.45);
   const double cy = 134, r0 = 88, r1 = 28;
   // The red cord it hangs from.
   cairo_move_to(cr, C, 14);
@@ -187,13 +163,8 @@ void JadeDisc(cairo_t* cr) {
   cairo_arc(cr, C, cy, r0, 0, 2 * M_PI);
   cairo_new_sub_path(cr);
   cairo_arc_negative(cr, C, cy, r1, 2 * M_PI, 0);
-  cairo_pattern_t* g = cairo_pattern_create_radial(C - 30, cy - 36, 8, C, cy, r0 * 1.1);
-  AddStop(g, 0, Hex(0xB9EBCB));
-  AddStop(g, 0.45, Hex(0x4FA37E));
-  AddStop(g, 1, Hex(0x1F5A43));
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillRadial(cr, C - 30, cy - 36, 8, C, cy, r0 * 1.1,
+             {{0, Hex(0xB9EBCB)}, {0.45, Hex(0x4FA37E)}, {1, Hex(0x1F5A43)}}, true);
   SetColor(cr, Hex(0x123328));
   cairo_set_line_width(cr, 3.5);
   cairo_stroke(cr);
@@ -235,13 +206,7 @@ void QiOrb(cairo_t* cr) {
   {
     Context o = NewContext(orb.get());
     cairo_arc(o.get(), C, C, 78, 0, 2 * M_PI);
-    cairo_pattern_t* g = cairo_pattern_create_radial(C - 24, C - 28, 6, C, C, 84);
-    AddStop(g, 0, Hex(0xFFFFFF));
-    AddStop(g, 0.35, Hex(0x9FF3EC));
-    AddStop(g, 1, Hex(0x137D8A));
-    cairo_set_source(o.get(), g);
-    cairo_fill(o.get());
-    cairo_pattern_destroy(g);
+    FillRadial(o.get(), C - 24, C - 28, 6, C, C, 84, {{0, Hex(0xFFFFFF)}, {0.35, Hex(0x9FF3EC)}, {1, Hex(0x137D8A)}});
     // Qi swirling inside.
     for (int i = 0; i < 3; ++i) {
       cairo_save(o.get());
@@ -263,15 +228,10 @@ void QiOrb(cairo_t* cr) {
 }
 
 void Hourglass(cairo_t* cr) {
-  Shadow(cr, C, 226, 80, 12);
+  Shadow(cr, C, 226, 80, 12, 0.45);
   for (double y : {26.0, 206.0}) {
     RoundedRect(cr, C - 76, y, 152, 22, 8);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + 22);
-    AddStop(g, 0, Hex(0xA9713B));
-    AddStop(g, 1, Hex(0x5A3519));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    FillLinear(cr, 0, y, 0, y + 22, {{0, Hex(0xA9713B)}, {1, Hex(0x5A3519)}}, true);
     SetColor(cr, pal::Ink);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
@@ -308,7 +268,7 @@ void Hourglass(cairo_t* cr) {
 }
 
 void Wheel(cairo_t* cr) {
-  Shadow(cr, C, 226, 84, 12);
+  Shadow(cr, C, 226, 84, 12, 0.45);
   cairo_save(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   const Color gold = pal::Gold, dark = Hex(0x6B4A14);
@@ -364,14 +324,8 @@ void IconSword(cairo_t* cr, double x, double y, double angle, double s, Color bl
   cairo_line_to(cr, -11, 28);
   cairo_line_to(cr, -11, -82);
   cairo_close_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(-11, 0, 11, 0);
-  AddStop(g, 0, Lighten(blade, 0.6));
-  AddStop(g, 0.5, blade);
-  AddStop(g, 0.51, Darken(blade, 0.25));
-  AddStop(g, 1, Darken(blade, 0.4));
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, -11, 0, 11, 0,
+             {{0, Lighten(blade, 0.6)}, {0.5, blade}, {0.51, Darken(blade, 0.25)}, {1, Darken(blade, 0.4)}}, true);
   outline(3);
   RoundedRect(cr, -32, 28, 64, 12, 6);
   SetColor(cr, pal::Gold);
@@ -390,7 +344,7 @@ void IconSword(cairo_t* cr, double x, double y, double angle, double s, Color bl
 
 // The rack: a lacquered stand with three rests, one sword laid on it.
 void SwordRack(cairo_t* cr) {
-  Shadow(cr, C, 226, 96, 14);
+  Shadow(cr, C, 226, 96, 14, 0.45);
   for (double x : {C - 70.0, C + 70.0}) {
     RoundedRect(cr, x - 9, 70, 18, 150, 6);
     SetColor(cr, Hex(0x6E1E1A));
@@ -438,7 +392,7 @@ void DrawItem(int id, const std::string& name, const std::string& icon, const st
     case 11: case 12: case 13: case 14: case 15: Crystals(cr, ElementColor(id - 10), id - 10, false, seed); break;
     case 16: Crystals(cr, Hex(0x8E5BD0), 0, true, seed); break;
     case 20:  // swords owned: two crossed blades
-      Shadow(cr, C, 226, 90, 14);
+      Shadow(cr, C, 226, 90, 14, 0.45);
       IconSword(cr, C - 6, C - 4, -0.62, 1.05, Hex(0xC9D2DC));
       IconSword(cr, C + 6, C - 4, 0.62, 1.05, Hex(0xD8DEE6));
       break;

@@ -9,13 +9,6 @@
 namespace art {
 namespace {
 
-void Stroke(cairo_t* cr, Color c, double width) {
-  SetColor(cr, c);
-  cairo_set_line_width(cr, width);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_stroke(cr);
-}
-
 // A gear outline of `teeth` flat-topped teeth between radii `inner` and `outer`.
 void GearPath(cairo_t* cr, double cx, double cy, double inner, double outer, int teeth) {
   const double step = 2 * M_PI / teeth;
@@ -43,36 +36,21 @@ void DrawSetting(const std::string& path) {
   SetColor(cr, WithAlpha(pal::Ink, 0.45));
   cairo_fill(cr);
   cairo_arc(cr, c, c, 116, 0, 2 * M_PI);
-  cairo_pattern_t* disc = cairo_pattern_create_radial(c - 30, c - 40, 10, c, c, 120);
-  AddStop(disc, 0, Lighten(pal::Indigo, 0.18));
-  AddStop(disc, 1, Darken(pal::Ink2, 0.2));
-  cairo_set_source(cr, disc);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(disc);
-  Stroke(cr, pal::Gold, 7);
+  FillRadial(cr, c - 30, c - 40, 10, c, c, 120, {{0, Lighten(pal::Indigo, 0.18)}, {1, Darken(pal::Ink2, 0.2)}}, true);
+  Stroke(cr, pal::Gold, 7, CAIRO_LINE_CAP_BUTT);
   cairo_arc(cr, c, c, 104, 0, 2 * M_PI);
-  Stroke(cr, WithAlpha(pal::Gold, 0.45), 2);
+  Stroke(cr, WithAlpha(pal::Gold, 0.45), 2, CAIRO_LINE_CAP_BUTT);
   // The bronze gear with a dark hub and a jade eye.
   GearPath(cr, c, c, 58, 80, 8);
-  cairo_pattern_t* bronze = cairo_pattern_create_linear(c - 80, c - 80, c + 80, c + 80);
-  AddStop(bronze, 0, Hex(0xF6DC92));
-  AddStop(bronze, 0.5, pal::Gold);
-  AddStop(bronze, 1, Darken(pal::Gold, 0.45));
-  cairo_set_source(cr, bronze);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(bronze);
-  Stroke(cr, pal::Ink, 4);
+  FillLinear(cr, c - 80, c - 80, c + 80, c + 80,
+             {{0, Hex(0xF6DC92)}, {0.5, pal::Gold}, {1, Darken(pal::Gold, 0.45)}}, true);
+  Stroke(cr, pal::Ink, 4, CAIRO_LINE_CAP_BUTT);
   cairo_arc(cr, c, c, 30, 0, 2 * M_PI);
   SetColor(cr, pal::Ink2);
   cairo_fill_preserve(cr);
-  Stroke(cr, Darken(pal::Gold, 0.3), 3);
+  Stroke(cr, Darken(pal::Gold, 0.3), 3, CAIRO_LINE_CAP_BUTT);
   cairo_arc(cr, c, c, 15, 0, 2 * M_PI);
-  cairo_pattern_t* jade = cairo_pattern_create_radial(c - 5, c - 6, 2, c, c, 16);
-  AddStop(jade, 0, Lighten(pal::Jade, 0.5));
-  AddStop(jade, 1, pal::Jade);
-  cairo_set_source(cr, jade);
-  cairo_fill(cr);
-  cairo_pattern_destroy(jade);
+  FillRadial(cr, c - 5, c - 6, 2, c, c, 16, {{0, Lighten(pal::Jade, 0.5)}, {1, pal::Jade}});
   SavePng(cv.Out.get(), path);
 }
 
@@ -82,30 +60,10 @@ void DrawGlow(const std::string& path) {
   const double c = S / 2.0;
   Canvas cv(S, S);
   cairo_t* cr = *cv;
-  cairo_save(cr);
-  cairo_translate(cr, c, c);
-  for (int i = 0; i < 12; ++i) {
-    cairo_rotate(cr, 2 * M_PI / 12);
-    cairo_move_to(cr, 0, 0);
-    cairo_line_to(cr, -9, -c);
-    cairo_line_to(cr, 9, -c);
-    cairo_close_path(cr);
-  }
-  cairo_pattern_t* rays = cairo_pattern_create_radial(0, 0, 10, 0, 0, c);
-  AddStop(rays, 0, WithAlpha(Hex(0xFFF1C4), 0.5));
-  AddStop(rays, 1, WithAlpha(pal::Gold, 0));
-  cairo_set_source(cr, rays);
-  cairo_fill(cr);
-  cairo_pattern_destroy(rays);
-  cairo_restore(cr);
+  Rays(cr, c, c, c, 12, 9, 10, 0.5);
   cairo_arc(cr, c, c, c, 0, 2 * M_PI);
-  cairo_pattern_t* g = cairo_pattern_create_radial(c, c, 0, c, c, c);
-  AddStop(g, 0, WithAlpha(Hex(0xFFF6D8), 0.95));
-  AddStop(g, 0.35, WithAlpha(pal::Gold, 0.55));
-  AddStop(g, 1, WithAlpha(pal::Gold, 0));
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillRadial(cr, c, c, 0, c, c, c,
+             {{0, WithAlpha(Hex(0xFFF6D8), 0.95)}, {0.35, WithAlpha(pal::Gold, 0.55)}, {1, WithAlpha(pal::Gold, 0)}});
   SavePng(cv.Out.get(), path);
 }
 

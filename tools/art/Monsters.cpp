@@ -33,12 +33,7 @@ std::string Glyph(const std::string& name) {
 
 void InkGround(cairo_t* cr, Color base, Color wash, uint64_t seed) {
   RoundedRect(cr, 0, 0, W, H, 22);
-  cairo_pattern_t* g = cairo_pattern_create_radial(CX, CY, 20, CX, CY, 300);
-  AddStop(g, 0, Lighten(base, 0.12));
-  AddStop(g, 1, Darken(base, 0.35));
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillRadial(cr, CX, CY, 20, CX, CY, 300, {{0, Lighten(base, 0.12)}, {1, Darken(base, 0.35)}});
 
   // Ink splashes: blobs whose outline wanders, seeded by the monster so no two cards match.
   Rng rng(seed);
@@ -64,12 +59,8 @@ void InkGround(cairo_t* cr, Color base, Color wash, uint64_t seed) {
     }
     cairo_line_to(cr, W, H);
     cairo_close_path(cr);
-    cairo_pattern_t* m = cairo_pattern_create_linear(0, base0 - 60, 0, H);
-    AddStop(m, 0, WithAlpha(Darken(base, 0.5 + 0.2 * layer), 0.85));
-    AddStop(m, 1, WithAlpha(Darken(base, 0.5), 0.0));
-    cairo_set_source(cr, m);
-    cairo_fill(cr);
-    cairo_pattern_destroy(m);
+    FillLinear(cr, 0, base0 - 60, 0, H,
+               {{0, WithAlpha(Darken(base, 0.5 + 0.2 * layer), 0.85)}, {1, WithAlpha(Darken(base, 0.5), 0.0)}});
   }
 }
 

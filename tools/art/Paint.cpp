@@ -284,6 +284,63 @@ void SmoothClosed(cairo_t* cr, const std::vector<std::pair<double, double>>& p) 
   cairo_close_path(cr);
 }
 
+// [SECTION] Filling and stroking
+void Stroke(cairo_t* cr, Color c, double width, cairo_line_cap_t cap) {
+  SetColor(cr, c);
+  cairo_set_line_width(cr, width);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_cap(cr, cap);
+  cairo_stroke(cr);
+}
+
+namespace {
+void FillPattern(cairo_t* cr, cairo_pattern_t* g, Stops stops, bool preserve) {
+  for (auto& s : stops) AddStop(g, s.first, s.second);
+  cairo_set_source(cr, g);
+  if (preserve) cairo_fill_preserve(cr);
+  else cairo_fill(cr);
+  cairo_pattern_destroy(g);
+}
+}  // namespace
+
+void FillLinear(cairo_t* cr, double x0, double y0, double x1, double y1, Stops stops, bool preserve) {
+  FillPattern(cr, cairo_pattern_create_linear(x0, y0, x1, y1), stops, preserve);
+}
+
+void FillRadial(cairo_t* cr, double x0, double y0, double r0, double x1, double y1, double r1, Stops stops,
+                bool preserve) {
+  FillPattern(cr, cairo_pattern_create_radial(x0, y0, r0, x1, y1, r1), stops, preserve);
+}
+
+void Shadow(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, rx, ry);
+  cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+  AddStop(g, 0, WithAlpha(pal::Ink, alpha));
+  AddStop(g, 1, WithAlpha(pal::Ink, 0));
+  cairo_set_source(cr, g);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+  cairo_restore(cr);
+}
+
+void Rays(cairo_t* cr, double cx, double cy, double length, int count, double halfWidth, double fadeFrom,
+          double alpha) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  for (int i = 0; i < count; ++i) {
+    cairo_rotate(cr, 2 * M_PI / count);
+    cairo_move_to(cr, 0, 0);
+    cairo_line_to(cr, -halfWidth, -length);
+    cairo_line_to(cr, halfWidth, -length);
+    cairo_close_path(cr);
+  }
+  FillRadial(cr, 0, 0, fadeFrom, 0, 0, length, {{0, WithAlpha(Hex(0xFFF1C4), alpha)}, {1, WithAlpha(pal::Gold, 0)}});
+  cairo_restore(cr);
+}
+
 // [SECTION] Text
 namespace {
 struct FontSet {

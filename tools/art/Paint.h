@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -99,6 +100,30 @@ void Grain(cairo_surface_t* surface, double amount, uint32_t seed, double scale 
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // A closed path through the points as a smooth Catmull-Rom curve.
 void SmoothClosed(cairo_t* cr, const std::vector<std::pair<double, double>>& points);
+
+// [SECTION] Filling and stroking
+// Strokes the current path in c with round joins. Caps are round unless given: the menu's pictures were
+// drawn with cairo's butt caps and keep them.
+void Stroke(cairo_t* cr, Color c, double width, cairo_line_cap_t cap = CAIRO_LINE_CAP_ROUND);
+
+// Gradient stops as (offset, colour) pairs.
+using Stops = std::initializer_list<std::pair<double, Color>>;
+// Fills the current path with a linear gradient from (x0, y0) to (x1, y1); `preserve` keeps the path
+// for a stroke after it.
+void FillLinear(cairo_t* cr, double x0, double y0, double x1, double y1, Stops stops, bool preserve = false);
+// The same from top (y0) to bottom (y1), the way most plates and frames are lit.
+inline void VerticalFill(cairo_t* cr, double y0, double y1, Stops stops, bool preserve = false) {
+  FillLinear(cr, 0, y0, 0, y1, stops, preserve);
+}
+// Fills the current path with a radial gradient from the circle (x0, y0, r0) to the circle (x1, y1, r1).
+void FillRadial(cairo_t* cr, double x0, double y0, double r0, double x1, double y1, double r1, Stops stops,
+                bool preserve = false);
+// A soft ink shadow on the ground: an ellipse of radii rx, ry round (cx, cy), `alpha` dark at its
+// middle and fading to nothing at its edge.
+void Shadow(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha);
+// Light breaking out of (cx, cy): `count` wedges, `halfWidth` wide at their ends `length` away, fading
+// from `alpha` of pale gold at `fadeFrom` to nothing at their ends.
+void Rays(cairo_t* cr, double cx, double cy, double length, int count, double halfWidth, double fadeFrom, double alpha);
 
 // [SECTION] Text
 enum class FontKind { SerifBold, SerifRegular, SansRegular, SansBold };

@@ -10,22 +10,9 @@
 namespace art {
 namespace {
 
-void Stroke(cairo_t* cr, Color c, double width) {
-  SetColor(cr, c);
-  cairo_set_line_width(cr, width);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_stroke(cr);
-}
-
 void RadialDisc(cairo_t* cr, double cx, double cy, double r, Color inner, Color outer) {
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.35, r * 0.1, cx, cy, r);
-  AddStop(g, 0, inner);
-  AddStop(g, 1, outer);
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillRadial(cr, cx - r * 0.3, cy - r * 0.35, r * 0.1, cx, cy, r, {{0, inner}, {1, outer}});
 }
 
 // A paper disc inside a double cinnabar ring, worn like a seal: the glyph is drawn over it as text.
@@ -60,13 +47,7 @@ void DrawCultivateRing(const std::string& path) {
   SetColor(cr, WithAlpha(pal::Ink, 0.5));
   cairo_fill(cr);
   cairo_arc(cr, c, c, 148, 0, 2 * M_PI);
-  cairo_pattern_t* jade = cairo_pattern_create_linear(0, 0, S, S);
-  AddStop(jade, 0, Lighten(pal::Jade, 0.45));
-  AddStop(jade, 0.5, pal::Jade);
-  AddStop(jade, 1, Darken(pal::Jade, 0.45));
-  cairo_set_source(cr, jade);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(jade);
+  FillLinear(cr, 0, 0, S, S, {{0, Lighten(pal::Jade, 0.45)}, {0.5, pal::Jade}, {1, Darken(pal::Jade, 0.45)}}, true);
   Stroke(cr, pal::Gold, 6);
   // Eight cloud notches around the ring.
   for (int i = 0; i < 8; ++i) {
@@ -163,12 +144,7 @@ void DrawLawIcon(const std::string& path) {
   cairo_line_to(cr, 138, 128);
   cairo_line_to(cr, 166, 70);
   cairo_close_path(cr);
-  cairo_pattern_t* gold = cairo_pattern_create_linear(0, 70, 0, 232);
-  AddStop(gold, 0, Hex(0xFFF1C4));
-  AddStop(gold, 1, pal::Gold);
-  cairo_set_source(cr, gold);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(gold);
+  FillLinear(cr, 0, 70, 0, 232, {{0, Hex(0xFFF1C4)}, {1, pal::Gold}}, true);
   Stroke(cr, Darken(pal::Cinnabar, 0.2), 4);
   SavePng(cv.Out.get(), path);
 }

@@ -47,13 +47,8 @@ void Mountains(cairo_t* cr, const Range& r) {
     for (int x = 0; x <= BW; x += 3) cairo_line_to(l.get(), x, r.Base - r.Height * Skyline(x, r.Seed));
     cairo_line_to(l.get(), BW, BH);
     cairo_close_path(l.get());
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, r.Base - r.Height, 0, r.Base + r.Depth);
-    AddStop(g, 0, WithAlpha(r.Ink, r.Alpha));
-    AddStop(g, 0.55, WithAlpha(r.Ink, r.Alpha * 0.75));
-    AddStop(g, 1, WithAlpha(r.Ink, 0));
-    cairo_set_source(l.get(), g);
-    cairo_fill(l.get());
-    cairo_pattern_destroy(g);
+    FillLinear(l.get(), 0, r.Base - r.Height, 0, r.Base + r.Depth,
+               {{0, WithAlpha(r.Ink, r.Alpha)}, {0.55, WithAlpha(r.Ink, r.Alpha * 0.75)}, {1, WithAlpha(r.Ink, 0)}});
   }
   // Brush texture: the wash is uneven, darker in streaks down the slopes.
   cairo_surface_flush(layer.get());

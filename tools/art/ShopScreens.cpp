@@ -10,22 +10,9 @@
 namespace art {
 namespace {
 
-void Stroke(cairo_t* cr, Color c, double width) {
-  SetColor(cr, c);
-  cairo_set_line_width(cr, width);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_stroke(cr);
-}
-
-void FillRadial(cairo_t* cr, double cx, double cy, double r, Color inner, Color outer, bool preserve = false) {
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.35, r * 0.05, cx, cy, r);
-  AddStop(g, 0, inner);
-  AddStop(g, 1, outer);
-  cairo_set_source(cr, g);
-  if (preserve) cairo_fill_preserve(cr);
-  else cairo_fill(cr);
-  cairo_pattern_destroy(g);
+// A ball lit from the upper left: the path filled from `inner` at the highlight to `outer` at radius r.
+void LitFill(cairo_t* cr, double cx, double cy, double r, Color inner, Color outer, bool preserve = false) {
+  FillRadial(cr, cx - r * 0.3, cy - r * 0.35, r * 0.05, cx, cy, r, {{0, inner}, {1, outer}}, preserve);
 }
 
 // [SECTION] Breakthrough
@@ -39,13 +26,8 @@ void DrawBreakthrough(const std::string& path) {
 
   // A warm halo under everything.
   cairo_arc(cr, c, c, c, 0, 2 * M_PI);
-  cairo_pattern_t* halo = cairo_pattern_create_radial(c, c, 0, c, c, c);
-  AddStop(halo, 0, WithAlpha(Hex(0xFFF1C4), 0.9));
-  AddStop(halo, 0.45, WithAlpha(pal::Gold, 0.45));
-  AddStop(halo, 1, WithAlpha(pal::Gold, 0));
-  cairo_set_source(cr, halo);
-  cairo_fill(cr);
-  cairo_pattern_destroy(halo);
+  FillRadial(cr, c, c, 0, c, c, c,
+             {{0, WithAlpha(Hex(0xFFF1C4), 0.9)}, {0.45, WithAlpha(pal::Gold, 0.45)}, {1, WithAlpha(pal::Gold, 0)}});
 
   // Rays: long thin spikes of uneven length, like light through cracks.
   cairo_save(cr);
@@ -59,13 +41,10 @@ void DrawBreakthrough(const std::string& path) {
     cairo_line_to(cr, std::cos(a + w) * 40, std::sin(a + w) * 40);
     cairo_close_path(cr);
   }
-  cairo_pattern_t* rays = cairo_pattern_create_radial(0, 0, 30, 0, 0, c);
-  AddStop(rays, 0, WithAlpha(Hex(0xFFFBEA), 0.95));
-  AddStop(rays, 0.6, WithAlpha(Hex(0xF6DC92), 0.8));
-  AddStop(rays, 1, WithAlpha(pal::Gold, 0.25));
-  cairo_set_source(cr, rays);
-  cairo_fill(cr);
-  cairo_pattern_destroy(rays);
+  FillRadial(cr, 0, 0, 30, 0, 0, c,
+             {{0, WithAlpha(Hex(0xFFFBEA), 0.95)},
+              {0.6, WithAlpha(Hex(0xF6DC92), 0.8)},
+              {1, WithAlpha(pal::Gold, 0.25)}});
   cairo_restore(cr);
 
   // The cloud ring: overlapping curls of indigo-edged paper around the core.
@@ -74,7 +53,7 @@ void DrawBreakthrough(const std::string& path) {
     const double a = M_PI * (0.02 + i * 0.96 / 6);
     const double x = c + std::cos(a) * 66, y = c + 8 + std::sin(a) * 52;
     cairo_arc(cr, x, y, 24, 0, 2 * M_PI);
-    FillRadial(cr, x, y, 24, pal::Paper, pal::Paper2, true);
+    LitFill(cr, x, y, 24, pal::Paper, pal::Paper2, true);
     Stroke(cr, WithAlpha(pal::Indigo, 0.85), 3);
     // The curl inside each puff.
     cairo_arc(cr, x + 3, y + 2, 10, a + 0.6, a + 0.6 + 1.5 * M_PI);
@@ -83,12 +62,12 @@ void DrawBreakthrough(const std::string& path) {
 
   // The core: a faceted golden pill with a cinnabar heart and a gloss.
   cairo_arc(cr, c, c, 50, 0, 2 * M_PI);
-  FillRadial(cr, c, c, 52, Hex(0xFFF3C8), Darken(pal::Gold, 0.25), true);
+  LitFill(cr, c, c, 52, Hex(0xFFF3C8), Darken(pal::Gold, 0.25), true);
   Stroke(cr, Darken(pal::Gold, 0.55), 4);
   cairo_arc(cr, c, c, 38, 0, 2 * M_PI);
   Stroke(cr, WithAlpha(Hex(0xFFF6D8), 0.8), 2);
   cairo_arc(cr, c, c, 18, 0, 2 * M_PI);
-  FillRadial(cr, c, c, 18, Lighten(pal::Cinnabar, 0.4), pal::Cinnabar);
+  LitFill(cr, c, c, 18, Lighten(pal::Cinnabar, 0.4), pal::Cinnabar);
   cairo_save(cr);
   cairo_arc(cr, c, c, 46, M_PI * 1.1, M_PI * 1.75);
   Stroke(cr, WithAlpha(Hex(0xFFFFFF), 0.7), 5);
@@ -106,13 +85,7 @@ void DrawGradePlate(const std::string& path) {
   SetColor(cr, WithAlpha(pal::Ink, 0.6));
   cairo_fill(cr);
   RoundedRect(cr, 4, 4, W - 8, H - 12, 24);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 4, 0, H - 8);
-  AddStop(g, 0, Lighten(pal::Indigo, 0.12));
-  AddStop(g, 0.5, pal::Ink2);
-  AddStop(g, 1, Darken(pal::Ink, 0.2));
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, 4, 0, H - 8, {{0, Lighten(pal::Indigo, 0.12)}, {0.5, pal::Ink2}, {1, Darken(pal::Ink, 0.2)}}, true);
   Stroke(cr, pal::Gold, 4);
   RoundedRect(cr, 12, 12, W - 24, H - 28, 17);
   Stroke(cr, WithAlpha(pal::Gold, 0.4), 1.5);
@@ -122,7 +95,7 @@ void DrawGradePlate(const std::string& path) {
   SetColor(cr, Darken(pal::Gold, 0.2));
   cairo_fill(cr);
   cairo_arc(cr, bx, by, 16, 0, 2 * M_PI);
-  FillRadial(cr, bx, by, 16, Lighten(pal::Jade, 0.55), Darken(pal::Jade, 0.2));
+  LitFill(cr, bx, by, 16, Lighten(pal::Jade, 0.55), Darken(pal::Jade, 0.2));
   cairo_arc(cr, bx - 5, by - 6, 4, 0, 2 * M_PI);
   SetColor(cr, WithAlpha(Hex(0xFFFFFF), 0.7));
   cairo_fill(cr);
@@ -159,13 +132,8 @@ void DrawAwning(const std::string& path) {
     cairo_arc_negative(cr, x + sw / 2, clothBottom, sw / 2, 0, M_PI);
     cairo_close_path(cr);
     const Color base = i % 2 ? pal::Paper : pal::Cinnabar;
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, clothTop, 0, clothBottom + sw / 2);
-    AddStop(g, 0, Darken(base, 0.25));
-    AddStop(g, 0.35, base);
-    AddStop(g, 1, Darken(base, 0.12));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    FillLinear(cr, 0, clothTop, 0, clothBottom + sw / 2,
+               {{0, Darken(base, 0.25)}, {0.35, base}, {1, Darken(base, 0.12)}}, true);
     Stroke(cr, WithAlpha(pal::Ink, 0.7), 2);
   }
   // Gold braid along the scallops' tops and tassels between them.
@@ -184,13 +152,7 @@ void DrawAwning(const std::string& path) {
   }
   // The beam, with its grain and two bronze caps.
   RoundedRect(cr, 0, 4, W, beamH, 10);
-  cairo_pattern_t* wood = cairo_pattern_create_linear(0, 4, 0, 4 + beamH);
-  AddStop(wood, 0, Hex(0x8A5A34));
-  AddStop(wood, 0.5, Hex(0x6B4226));
-  AddStop(wood, 1, Hex(0x3F2615));
-  cairo_set_source(cr, wood);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(wood);
+  FillLinear(cr, 0, 4, 0, 4 + beamH, {{0, Hex(0x8A5A34)}, {0.5, Hex(0x6B4226)}, {1, Hex(0x3F2615)}}, true);
   Stroke(cr, pal::Ink, 2.5);
   Rng rng(Hash("Awning"));
   for (int i = 0; i < 10; ++i) {
@@ -202,7 +164,7 @@ void DrawAwning(const std::string& path) {
   }
   for (double x : {0.0, W - 34.0}) {
     RoundedRect(cr, x, 0, 34, beamH + 8, 8);
-    FillRadial(cr, x + 17, beamH / 2, 30, Lighten(pal::Gold, 0.2), Darken(pal::Gold, 0.45), true);
+    LitFill(cr, x + 17, beamH / 2, 30, Lighten(pal::Gold, 0.2), Darken(pal::Gold, 0.45), true);
     Stroke(cr, pal::Ink, 2);
   }
   SavePng(cv.Out.get(), path);
@@ -275,12 +237,7 @@ void DrawFreeTag(const std::string& path) {
   SetColor(cr, WithAlpha(pal::Ink, 0.5));
   cairo_fill(cr);
   shape(0);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 8, 0, H - 8);
-  AddStop(g, 0, Lighten(pal::Jade, 0.25));
-  AddStop(g, 1, Darken(pal::Jade, 0.25));
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, 8, 0, H - 8, {{0, Lighten(pal::Jade, 0.25)}, {1, Darken(pal::Jade, 0.25)}}, true);
   Stroke(cr, Darken(pal::Jade, 0.6), 2.5);
   cairo_move_to(cr, 10, 14);
   cairo_line_to(cr, W - 14, 14);

@@ -9,24 +9,6 @@
 namespace art {
 namespace {
 
-void Stroke(cairo_t* cr, Color c, double width) {
-  SetColor(cr, c);
-  cairo_set_line_width(cr, width);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_stroke(cr);
-}
-
-void VerticalFill(cairo_t* cr, double y0, double y1, std::initializer_list<std::pair<double, Color>> stops,
-                  bool preserve = false) {
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
-  for (auto& s : stops) AddStop(g, s.first, s.second);
-  cairo_set_source(cr, g);
-  if (preserve) cairo_fill_preserve(cr);
-  else cairo_fill(cr);
-  cairo_pattern_destroy(g);
-}
-
 // A filter tab: lacquered cinnabar with a gold rim when chosen, ink with a faint rim when not. Both
 // carry rice-paper labels, so the label reads the same on either.
 void DrawTab(bool on, const std::string& path) {
@@ -65,12 +47,7 @@ void DrawGradeSeal(int quality, const std::string& path) {
   SetColor(cr, WithAlpha(pal::Ink, 0.4));
   cairo_fill(cr);
   cairo_arc(cr, c, c, 50, 0, 2 * M_PI);
-  cairo_pattern_t* disc = cairo_pattern_create_radial(c - 14, c - 16, 4, c, c, 52);
-  AddStop(disc, 0, Lighten(pal::Ink2, 0.16));
-  AddStop(disc, 1, pal::Ink);
-  cairo_set_source(cr, disc);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(disc);
+  FillRadial(cr, c - 14, c - 16, 4, c, c, 52, {{0, Lighten(pal::Ink2, 0.16)}, {1, pal::Ink}}, true);
   Stroke(cr, Mix(grade, pal::Gold, 0.35), 4);
   cairo_arc(cr, c, c, 41, 0, 2 * M_PI);
   Stroke(cr, WithAlpha(grade, 0.55), 1.5);
@@ -156,13 +133,8 @@ void DrawHall(const std::string& path) {
     }
     cairo_line_to(cr, W, H);
     cairo_close_path(cr);
-    cairo_pattern_t* wash = cairo_pattern_create_linear(0, r.Base - r.Height, 0, r.Base + 120);
-    AddStop(wash, 0, WithAlpha(r.Ink, r.Alpha));
-    AddStop(wash, 0.6, WithAlpha(r.Ink, r.Alpha * 0.7));
-    AddStop(wash, 1, WithAlpha(r.Ink, 0));
-    cairo_set_source(cr, wash);
-    cairo_fill(cr);
-    cairo_pattern_destroy(wash);
+    FillLinear(cr, 0, r.Base - r.Height, 0, r.Base + 120,
+               {{0, WithAlpha(r.Ink, r.Alpha)}, {0.6, WithAlpha(r.Ink, r.Alpha * 0.7)}, {1, WithAlpha(r.Ink, 0)}});
   }
   Grain(cv.Out.get(), 0.1, 97, 0.75);
   SavePng(cv.Out.get(), path);

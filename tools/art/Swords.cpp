@@ -134,14 +134,8 @@ void PathBlade(cairo_t* cr, const BladeShape& s) {
 }
 
 void FillMetal(cairo_t* cr, double x0, double x1, Color dark, Color light) {
-  cairo_pattern_t* g = cairo_pattern_create_linear(x0, 0, x1, 0);
-  AddStop(g, 0, Mix(dark, light, 0.55));
-  AddStop(g, 0.3, Lighten(light, 0.25));
-  AddStop(g, 0.55, light);
-  AddStop(g, 1, dark);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, x0, 0, x1, 0,
+             {{0, Mix(dark, light, 0.55)}, {0.3, Lighten(light, 0.25)}, {0.55, light}, {1, dark}}, true);
 }
 
 void Outline(cairo_t* cr, double width, double alpha = 0.9) {
@@ -153,14 +147,8 @@ void Outline(cairo_t* cr, double width, double alpha = 0.9) {
 
 void DrawBlade(cairo_t* cr, const Look& k, const BladeShape& s) {
   PathBlade(cr, s);
-  cairo_pattern_t* g = cairo_pattern_create_linear(CX - k.HalfWidth - 16, 0, CX + k.HalfWidth + 4, 0);
-  AddStop(g, 0, Lighten(k.Steel, 0.55));
-  AddStop(g, 0.45, k.Steel);
-  AddStop(g, 0.5, k.SteelDark);
-  AddStop(g, 1, Darken(k.SteelDark, 0.25));
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, CX - k.HalfWidth - 16, 0, CX + k.HalfWidth + 4, 0,
+             {{0, Lighten(k.Steel, 0.55)}, {0.45, k.Steel}, {0.5, k.SteelDark}, {1, Darken(k.SteelDark, 0.25)}}, true);
   cairo_save(cr);
   cairo_clip(cr);
   // Bevel: the right face of the ridge in shade, the left catching the light.
@@ -283,13 +271,8 @@ void DrawGuard(cairo_t* cr, const Look& k, double y) {
   if (k.Quality >= 2) {  // a set stone in the middle of the guard
     double r = 3.2 + k.Quality * 0.9;
     cairo_arc(cr, CX, y, r, 0, 2 * M_PI);
-    cairo_pattern_t* g = cairo_pattern_create_radial(CX - r * 0.35, y - r * 0.35, r * 0.1, CX, y, r);
-    AddStop(g, 0, Lighten(k.Gem, 0.75));
-    AddStop(g, 0.5, k.Gem);
-    AddStop(g, 1, Darken(k.Gem, 0.45));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    FillRadial(cr, CX - r * 0.35, y - r * 0.35, r * 0.1, CX, y, r,
+               {{0, Lighten(k.Gem, 0.75)}, {0.5, k.Gem}, {1, Darken(k.Gem, 0.45)}}, true);
     Outline(cr, 1.2);
   }
   if (k.Quality >= 4 && (k.GuardKind == Bar || k.GuardKind == Ruyi || k.GuardKind == Lotus)) {

@@ -9,24 +9,6 @@
 namespace art {
 namespace {
 
-void Stroke(cairo_t* cr, Color c, double width) {
-  SetColor(cr, c);
-  cairo_set_line_width(cr, width);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_stroke(cr);
-}
-
-void VerticalFill(cairo_t* cr, double y0, double y1, std::initializer_list<std::pair<double, Color>> stops,
-                  bool preserve = false) {
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
-  for (auto& s : stops) AddStop(g, s.first, s.second);
-  cairo_set_source(cr, g);
-  if (preserve) cairo_fill_preserve(cr);
-  else cairo_fill(cr);
-  cairo_pattern_destroy(g);
-}
-
 // [SECTION] Buttons
 constexpr int BtnW = 280, BtnH = 112, BtnR = 30, BtnBase = 10;
 
@@ -193,12 +175,7 @@ void DrawSlider(bool fill, const std::string& path) {
   RoundedRect(cr, 2, 2, W - 4, H - 4, (H - 4) / 2.0);
   if (fill) {
     // Qi: jade brightening to cyan toward the leading edge.
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, W, 0);
-    AddStop(g, 0, pal::Jade);
-    AddStop(g, 1, Hex(0x6FE3D0));
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    FillLinear(cr, 0, 0, W, 0, {{0, pal::Jade}, {1, Hex(0x6FE3D0)}}, true);
     Stroke(cr, Darken(pal::Jade, 0.5), 2);
     RoundedRect(cr, 10, 7, W - 20, 8, 4);
     SetColor(cr, WithAlpha(Hex(0xFFFFFF), 0.35));
@@ -235,12 +212,7 @@ void DrawToggle(bool on, const std::string& path) {
   Stroke(cr, pal::Ink, 2.5);
   double kx = on ? W - 36 : 36;
   cairo_arc(cr, kx, H / 2.0, 28, 0, 2 * M_PI);
-  cairo_pattern_t* g = cairo_pattern_create_radial(kx - 8, H / 2.0 - 10, 4, kx, H / 2.0, 30);
-  AddStop(g, 0, Hex(0xFFFFFF));
-  AddStop(g, 1, pal::Paper2);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillRadial(cr, kx - 8, H / 2.0 - 10, 4, kx, H / 2.0, 30, {{0, Hex(0xFFFFFF)}, {1, pal::Paper2}}, true);
   Stroke(cr, pal::Ink, 2.5);
   SavePng(cv.Out.get(), path);
 }
@@ -323,14 +295,8 @@ void DrawLock(const std::string& path) {
   cairo_curve_to(cr, S - 20, 170, S - 40, 226, S / 2.0, 232);
   cairo_curve_to(cr, 40, 226, 20, 170, 40, 130);
   cairo_close_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(30, 0, S - 30, 0);
-  AddStop(g, 0, Hex(0x5A3E1C));
-  AddStop(g, 0.3, Hex(0xE0B66A));
-  AddStop(g, 0.6, Hex(0x9A7038));
-  AddStop(g, 1, Hex(0x3E2A12));
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 30, 0, S - 30, 0,
+             {{0, Hex(0x5A3E1C)}, {0.3, Hex(0xE0B66A)}, {0.6, Hex(0x9A7038)}, {1, Hex(0x3E2A12)}}, true);
   Stroke(cr, pal::Ink, 4);
   cairo_move_to(cr, 52, 146);
   cairo_line_to(cr, S - 52, 146);
@@ -344,12 +310,7 @@ void DrawRedDot(const std::string& path) {
   Canvas cv(S, S);
   cairo_t* cr = *cv;
   cairo_arc(cr, S / 2.0, S / 2.0, 19, 0, 2 * M_PI);
-  cairo_pattern_t* g = cairo_pattern_create_radial(18, 16, 2, S / 2.0, S / 2.0, 20);
-  AddStop(g, 0, Hex(0xFF8A7A));
-  AddStop(g, 1, pal::Cinnabar);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillRadial(cr, 18, 16, 2, S / 2.0, S / 2.0, 20, {{0, Hex(0xFF8A7A)}, {1, pal::Cinnabar}}, true);
   Stroke(cr, pal::Paper, 3);
   SavePng(cv.Out.get(), path);
 }
