@@ -3,55 +3,27 @@
 // states written on the way show what the player saw.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "support/game/GameRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-class LifeScript : public ::testing::Test {
+class LifeScript : public ::testing::Test, protected testing_support::GameRun {
  protected:
-  LifeScript() {
-    static int serial = 0;
-    Folder = fs::temp_directory_path() / ("jx-life-" + std::to_string(getpid()) + "-" + std::to_string(++serial));
-    fs::remove_all(Folder);
-    fs::create_directories(Folder);
-  }
-  ~LifeScript() override {
-    std::error_code ignored;
-    fs::remove_all(Folder, ignored);
-  }
+  LifeScript() : GameRun("life") {}
 
   // Runs the game on the script of that name; its exit status, with its output in Output.
   int Play(const std::string& script) {
-    fs::path exe = fs::path(JX_ASSET_DIR).parent_path() / "src" / "jianxiu";
-    fs::path file = fs::path(JX_SOURCE_DIR) / "tests/game/events/scripts" / script;
-    if (!fs::exists(exe) || !fs::exists(file)) {
-      ADD_FAILURE() << "missing " << exe << " or " << file;
-      return -1;
-    }
-    std::string command = "cd '" + Folder.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-                          exe.string() + "' --headless --script '" + file.string() + "' --data data > out.txt 2>&1";
-    int status = std::system(command.c_str());
-    std::ifstream in(Folder / "out.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    Output = text.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunScript(fs::path(JX_SOURCE_DIR) / "tests/game/events/scripts" / script);
   }
-  Json State(const std::string& name) {
-    std::ifstream in(Folder / "shots" / name);
-    return Json::parse(in, nullptr, false);
-  }
+  Json State(const std::string& name) { return Json::parse(Read(Folder / "shots" / name), nullptr, false); }
   static std::vector<std::string> Normal(const Json& state) {
     std::vector<std::string> open;
     for (const Json& p : state["layers"]["Normal"]) open.push_back(p["panel"]);
@@ -66,24 +38,11 @@ class LifeScript : public ::testing::Test {
     const Json& texts = state["panels"][panel]["texts"];
     return texts.contains(path) ? texts[path].get<std::string>() : "(none)";
   }
-  // Every picture written is a real frame, not an empty one.
-  void ExpectPictures(size_t count) {
-    size_t pictures = 0;
-    for (const auto& entry : fs::directory_iterator(Folder / "shots")) {
-      if (entry.path().extension() != ".png") continue;
-      ++pictures;
-      EXPECT_GT(fs::file_size(entry.path()), 50000u) << entry.path();
-    }
-    EXPECT_EQ(pictures, count);
-  }
-
-  fs::path Folder;
-  std::string Output;
 };
 
 TEST_F(LifeScript, ALifeIsPlayedToTheLastLostTrialAndEndsAtTheMenu) {
   ASSERT_EQ(Play("life.jsonl"), 0) << Output;
-  ExpectPictures(19);
+  EXPECT_EQ(Pictures(), 19);
 
   Json options = State("04-event-options.json");
   EXPECT_EQ(Text(options, "EventPanel", "F_Frame/TitleBar/F_Title"), "初入仙途");
@@ -128,7 +87,7 @@ TEST_F(LifeScript, ALifeIsPlayedToTheLastLostTrialAndEndsAtTheMenu) {
 
 TEST_F(LifeScript, ALifeEndedFromTheSummaryOnlyOnceItsQuestionIsAnsweredYes) {
   ASSERT_EQ(Play("summary.jsonl"), 0) << Output;
-  ExpectPictures(5);
+  EXPECT_EQ(Pictures(), 5);
 
   Json summary = State("03-summary.json");
   EXPECT_EQ(Text(summary, "PlayerInfoPanel", "F_Frame/F_Level"), "上品-筑基");

@@ -3,61 +3,26 @@
 // showing the same row, values and rack.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "support/game/GameRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class PlayScript : public ::testing::Test {
+class PlayScript : public ::testing::Test, protected testing_support::GameRun {
  protected:
-  PlayScript() {
-    static int serial = 0;
-    Folder = fs::temp_directory_path() / ("jx-play-" + std::to_string(getpid()) + "-" + std::to_string(++serial));
-    fs::remove_all(Folder);
-    fs::create_directories(Folder);
-  }
-  ~PlayScript() override {
-    std::error_code ignored;
-    fs::remove_all(Folder, ignored);
-  }
+  PlayScript() : GameRun("play") {}
 
-  static std::string Read(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
   static std::string Shipped(const std::string& name) {
     return Read(fs::path(JX_SOURCE_DIR) / "tests/game/play/scripts" / name);
   }
-  // Runs the game on `script` in the test's folder (the store persists between runs); the exit status,
-  // with what it printed in Output.
-  int Play(const std::string& script) {
-    fs::path exe = fs::path(JX_ASSET_DIR).parent_path() / "src" / "jianxiu";
-    if (!fs::exists(exe)) {
-      ADD_FAILURE() << "the game is not built: " << exe;
-      return -1;
-    }
-    std::ofstream(Folder / "script.jsonl") << script;
-    std::string command = "cd '" + Folder.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-                          exe.string() + "' --headless --script script.jsonl --data data > out.txt 2>&1";
-    int status = std::system(command.c_str());
-    Output = Read(Folder / "out.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  json State(const std::string& name) { return json::parse(Read(Folder / "shots" / name)); }
 
   // What the main screen shows that must survive leaving the life: every text but the fading
   // differences of the values.
@@ -67,9 +32,6 @@ class PlayScript : public ::testing::Test {
       if (path.find("S_Change") == std::string::npos) out[path] = text;
     return out;
   }
-
-  fs::path Folder;
-  std::string Output;
 };
 
 TEST_F(PlayScript, AFirstLifeRunsFromTheMenuToTheHeavenTrial) {

@@ -3,11 +3,6 @@
 // folder each end the run with a non-zero status and a message.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,56 +10,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/game/GameRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-class Binary : public ::testing::Test {
+class Binary : public ::testing::Test, protected testing_support::GameRun {
  protected:
-  Binary() {
-    static int serial = 0;
-    Folder = fs::temp_directory_path() / ("jx-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++serial));
-    fs::remove_all(Folder);
-    fs::create_directories(Folder);
-  }
-  ~Binary() override {
-    std::error_code ignored;
-    fs::remove_all(Folder, ignored);
-  }
-
-  // Runs the game on `script` with `extra` arguments; returns its exit status, output in Output.
-  int Play(const std::string& script, const std::string& extra = "") {
-    fs::path exe = fs::path(JX_ASSET_DIR).parent_path() / "src" / "jianxiu";
-    if (!fs::exists(exe)) {
-      ADD_FAILURE() << "the game is not built: " << exe;
-      return -1;
-    }
-    std::ofstream(Folder / "script.jsonl") << script;
-    std::string command = "cd '" + Folder.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-                          exe.string() + "' --headless --script script.jsonl --data data " + extra + " > out.txt 2>&1";
-    int status = std::system(command.c_str());
-    std::ifstream in(Folder / "out.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    Output = text.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  // Runs the game with `args` alone; returns its exit status, output in Output.
-  int Launch(const std::string& args) {
-    fs::path exe = fs::path(JX_ASSET_DIR).parent_path() / "src" / "jianxiu";
-    std::string command = "cd '" + Folder.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-                          exe.string() + "' " + args + " > out.txt 2>&1";
-    int status = std::system(command.c_str());
-    std::ifstream in(Folder / "out.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    Output = text.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  fs::path Folder;
-  std::string Output;
+  Binary() : GameRun("e2e") {}
 };
 
 TEST_F(Binary, AFreshStartReachesTheMenuWithTheTipLayerAboveIt) {

@@ -3,73 +3,34 @@
 // of a rack filled past its slots. Each step leaves a screenshot; the end state is checked here.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "framework/save/SaveHelper.h"
-#include "game/GameEnter.h"
+#include "support/game/GameRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-class SwordScript : public ::testing::Test {
+class SwordScript : public ::testing::Test, protected testing_support::GameRun {
  protected:
-  SwordScript() {
-    Folder = fs::temp_directory_path() / ("jx-swords-" + std::to_string(getpid()));
-    fs::remove_all(Folder);
-    fs::create_directories(Folder);
-  }
-  ~SwordScript() override {
-    std::error_code ignored;
-    fs::remove_all(Folder, ignored);
-  }
+  SwordScript() : GameRun("swords") {}
 
   // Runs the script `name` of tests/game/swords/scripts on the record stored beside it; returns the exit status.
   int Play(const std::string& name) {
     const fs::path scripts = fs::path(JX_SOURCE_DIR) / "tests/game/swords/scripts";
-    SaveHelper::Open(GameEnter::StorePath((Folder / "data").string()));
-    SaveHelper::SetString("PlayerDataSaveKey", nlohmann::json::parse(Read(scripts / (name + ".record.json"))).dump());
-    SaveHelper::Close();
+    if (!StoreRecord(scripts / (name + ".record.json"))) return -1;
     fs::copy_file(scripts / (name + ".jsonl"), Folder / "script.jsonl");
-    const fs::path exe = fs::path(JX_ASSET_DIR).parent_path() / "src" / "jianxiu";
-    std::string command = "cd '" + Folder.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-                          exe.string() + "' --headless --script script.jsonl --data data > out.txt 2>&1";
-    int status = std::system(command.c_str());
-    Output = Read(Folder / "out.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunScript("script.jsonl");
   }
-  nlohmann::json State(const std::string& file) { return nlohmann::json::parse(Read(Folder / "shots" / file)); }
-
-  fs::path Folder;
-  std::string Output;
 };
 
 TEST_F(SwordScript, ForgingTheCollectionSellingDevouringAndAFullRackPlayThrough) {
   ASSERT_EQ(Play("forge-and-swords"), 0) << Output;
-  int pictures = 0;
-  for (const auto& entry : fs::directory_iterator(Folder / "shots"))
-    if (entry.path().extension() == ".png") {
-      ++pictures;
-      EXPECT_GT(fs::file_size(entry.path()), 50000u) << entry.path();  // a drawn screen, not an empty frame
-    }
-  EXPECT_EQ(pictures, 16);
+  EXPECT_EQ(Pictures(), 16);
 
   const nlohmann::json record = State("16-end.json")["record"];
   std::map<int, int> items;
