@@ -4,25 +4,21 @@
 // apart, as "first_ms".
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "GameBench.h"
 #include "engine/app/Application.h"
-#include "engine/core/Log.h"
 #include "framework/ui/BasePanel.h"
 #include "framework/ui/UIManager.h"
-#include "game/GameEnter.h"
 #include "game/data/Data.h"
 #include "game/manager/Client.h"
 #include "game/panels/EventPanel.h"
 #include "game/panels/FightResultPanel.h"
 #include "game/panels/PlayerInfoPanel.h"
 #include "game/script/ScriptRunner.h"
-#include "platform/PlatformSetup.h"
 
 namespace {
 
@@ -31,22 +27,10 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 
 // One game for the whole run, at the menu with a life entered.
 engine::Application& Game() {
-  static std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("jx-bench-events-" + std::to_string(getpid()));
+  static std::filesystem::path folder = gamebench::FreshFolder("events");
   static engine::Application* app = [] {
-    engine::log::SetConsoleEnabled(false);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    engine::AppOptions options;
-    options.Headless = true;
-    options.AssetRoot = JX_ASSET_DIR;
-    auto* a = new engine::Application(options);
-    GameEnter::Launch(*a, GameEnter::StorePath(folder.string()));
-    RegisterPlatformComponents(a->Registry());
-    PlatformSwitches switches;
-    switches.Login = LoginStandInMode::Existing;
-    SetUpPlatformServices(a->Assets(), switches);
-    for (int n = 0; n < 600 && !ScriptRunner::FindPanel("MenuPanel"); ++n) a->Advance(options.FrameStep);
+    engine::Application* a = gamebench::Launch(folder).release();
+    gamebench::AdvanceToMenu(*a);
     PlayerData& p = *Data::PlayerData;
     p.GameStart = true;
     p.Level = 2;

@@ -3,23 +3,15 @@
 // one drawn frame of the forge with its picker open.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <chrono>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "engine/app/Application.h"
-#include "engine/core/Log.h"
+#include "GameBench.h"
 #include "framework/ui/UIManager.h"
-#include "game/GameEnter.h"
 #include "game/data/ConstDef.h"
 #include "game/data/Data.h"
 #include "game/manager/Client.h"
 #include "game/panels/ForgePanel.h"
-#include "game/script/ScriptRunner.h"
-#include "platform/PlatformSetup.h"
 
 namespace {
 
@@ -27,38 +19,14 @@ using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 // The game at its menu with a life in progress: jade, rocks and three swords on the rack.
-struct World {
-  World() {
-    engine::log::SetConsoleEnabled(false);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    Folder = std::filesystem::temp_directory_path() / ("jx-bench-forge-" + std::to_string(getpid()));
-    std::filesystem::remove_all(Folder);
-    engine::AppOptions options;
-    options.Headless = true;
-    options.AssetRoot = JX_ASSET_DIR;
-    App = std::make_unique<engine::Application>(options);
-    GameEnter::Launch(*App, GameEnter::StorePath(Folder.string()));
-    RegisterPlatformComponents(App->Registry());
-    PlatformSwitches switches;
-    switches.Login = LoginStandInMode::Existing;
-    SetUpPlatformServices(App->Assets(), switches);
-    for (int n = 0; n < 600 && !ScriptRunner::FindPanel("MenuPanel"); ++n) App->Advance(options.FrameStep);
+struct World : gamebench::GameAtMenu {
+  World() : GameAtMenu("forge") {
     PlayerData& p = *Data::PlayerData;
     p.GameStart = true;
     p.ItemData.ItemList = {{ConstDef::SoltId, 3}, {ConstDef::JadeId, 100}, {ConstDef::MetalRockId, 3}};
     p.SwordData.SwordList = {{1, 101, 0, 0}, {2, 102, 0, 0}, {3, 103, 0, 0}};
     Client::Instance().EnterGame();
   }
-  ~World() {
-    App.reset();
-    GameEnter::Shutdown();
-    std::filesystem::remove_all(Folder);
-  }
-  void Frame() { App->Advance(App->Options().FrameStep); }
-
-  std::filesystem::path Folder;
-  std::unique_ptr<engine::Application> App;
 };
 
 World& TheWorld() {

@@ -5,8 +5,6 @@
 // The budgets are measured on two cores: taskset -c 0,1 with LP_NUM_THREADS=2.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -14,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "GameBench.h"
 #include "engine/app/Application.h"
-#include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "framework/audio/EffectManager.h"
 #include "framework/ui/UIManager.h"
@@ -24,7 +22,6 @@
 #include "game/data/Data.h"
 #include "game/panels/MainPanel.h"
 #include "game/script/ScriptRunner.h"
-#include "platform/PlatformSetup.h"
 
 namespace {
 
@@ -33,20 +30,8 @@ using Clock = std::chrono::steady_clock;
 class FightingGame {
  public:
   FightingGame() {
-    engine::log::SetConsoleEnabled(false);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    _Folder = std::filesystem::temp_directory_path() / ("jx-bench-main-" + std::to_string(getpid()));
-    std::filesystem::remove_all(_Folder);
-    engine::AppOptions options;
-    options.Headless = true;
-    options.AssetRoot = JX_ASSET_DIR;
-    App = std::make_unique<engine::Application>(options);
-    GameEnter::Launch(*App, GameEnter::StorePath(_Folder.string()));
-    RegisterPlatformComponents(App->Registry());
-    PlatformSwitches switches;
-    switches.Login = LoginStandInMode::Existing;
-    SetUpPlatformServices(App->Assets(), switches);
+    _Folder = gamebench::FreshFolder("main");
+    App = gamebench::Launch(_Folder);
     Runner = std::make_unique<ScriptRunner>(*App);
     Ok = Run({"{\"advance\": 3}", "{\"click\": \"MenuPanel/F_NewGameBtn\"}", "{\"advance\": 0.5}",
               "{\"click\": \"ChooseAttributePanel/S_AddBtn[1]\"}", "{\"advance\": 0.4}",

@@ -3,44 +3,26 @@
 // drawing one frame with it open.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "GameBench.h"
 #include "engine/app/Application.h"
-#include "engine/core/Log.h"
 #include "framework/ui/UIManager.h"
-#include "game/GameEnter.h"
 #include "game/data/ConstDef.h"
 #include "game/data/Data.h"
 #include "game/manager/Client.h"
 #include "game/panels/LevelUpPanel.h"
 #include "game/panels/LevelUpRewardPanel.h"
 #include "game/panels/ShopPanel.h"
-#include "game/script/ScriptRunner.h"
-#include "platform/PlatformSetup.h"
 
 namespace {
 
 // The game at its menu with a life entered at realm 3, grade 3, for the whole run.
 engine::Application& Game() {
   static std::unique_ptr<engine::Application> app = [] {
-    engine::log::SetConsoleEnabled(false);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("jx-bench-shop-" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder);
-    engine::AppOptions options;
-    options.Headless = true;
-    options.AssetRoot = JX_ASSET_DIR;
-    auto a = std::make_unique<engine::Application>(options);
-    GameEnter::Launch(*a, GameEnter::StorePath(folder.string()));
-    RegisterPlatformComponents(a->Registry());
-    SetUpPlatformServices(a->Assets(), {});
-    for (int n = 0; n < 600 && !ScriptRunner::FindPanel("MenuPanel"); ++n) a->Advance(options.FrameStep);
+    auto a = gamebench::Launch(gamebench::FreshFolder("shop"), {});
+    gamebench::AdvanceToMenu(*a);
     PlayerData& p = *Data::PlayerData;
     p.GameStart = true;
     p.Level = 3;

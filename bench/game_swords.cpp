@@ -3,26 +3,18 @@
 // opening a sword's details bubble with its frame.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <chrono>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "engine/app/Application.h"
-#include "engine/core/Log.h"
 #include "engine/ui/RecyclingList.h"
 #include "engine/ui/ScrollRect.h"
+#include "GameBench.h"
 #include "framework/ui/UIManager.h"
-#include "game/GameEnter.h"
 #include "game/config/Config.h"
 #include "game/data/ConstDef.h"
 #include "game/data/Data.h"
 #include "game/panels/SwordDescPanel.h"
 #include "game/panels/SwordPanel.h"
-#include "game/script/ScriptRunner.h"
-#include "platform/PlatformSetup.h"
 
 namespace {
 
@@ -30,23 +22,8 @@ using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 // The game at its menu with half the sword kinds obtained and two swords on the rack.
-struct World {
-  World() {
-    engine::log::SetConsoleEnabled(false);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    Folder = std::filesystem::temp_directory_path() / ("jx-bench-swords-" + std::to_string(getpid()));
-    std::filesystem::remove_all(Folder);
-    engine::AppOptions options;
-    options.Headless = true;
-    options.AssetRoot = JX_ASSET_DIR;
-    App = std::make_unique<engine::Application>(options);
-    GameEnter::Launch(*App, GameEnter::StorePath(Folder.string()));
-    RegisterPlatformComponents(App->Registry());
-    PlatformSwitches switches;
-    switches.Login = LoginStandInMode::Existing;
-    SetUpPlatformServices(App->Assets(), switches);
-    for (int n = 0; n < 600 && !ScriptRunner::FindPanel("MenuPanel"); ++n) App->Advance(options.FrameStep);
+struct World : gamebench::GameAtMenu {
+  World() : GameAtMenu("swords") {
     PlayerData& p = *Data::PlayerData;
     p.ItemData.ItemList = {{ConstDef::SoltId, 3}};
     p.SwordData.SwordList = {{1, 101, 0, 0}, {2, 308, 0, 0}};
@@ -56,15 +33,6 @@ struct World {
       take = !take;
     }
   }
-  ~World() {
-    App.reset();
-    GameEnter::Shutdown();
-    std::filesystem::remove_all(Folder);
-  }
-  void Frame() { App->Advance(App->Options().FrameStep); }
-
-  std::filesystem::path Folder;
-  std::unique_ptr<engine::Application> App;
 };
 
 World& TheWorld() {

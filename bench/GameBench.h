@@ -1,0 +1,75 @@
+// What the screen benchmarks share: the real game launched headless on the built assets, its store in
+// a temporary folder of the benchmark's own, the platform stand-ins set up, and brought to its menu.
+#pragma once
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "game/GameEnter.h"
+#include "game/script/ScriptRunner.h"
+#include "platform/PlatformSetup.h"
+
+namespace gamebench {
+
+// A returning player: the login stand-in finds an account, so no first-login screens come up.
+inline PlatformSwitches ExistingPlayer() {
+  PlatformSwitches switches;
+  switches.Login = LoginStandInMode::Existing;
+  return switches;
+}
+
+// The benchmark's own folder under the system's temporary one, emptied of an earlier run's store.
+inline std::filesystem::path FreshFolder(const std::string& tag) {
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("jx-bench-" + tag + "-" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  return folder;
+}
+
+// Launches the game headless (offscreen video, no sound device, no console log unless the caller's
+// environment asks for other drivers) with its store in `folder`.
+inline std::unique_ptr<engine::Application> Launch(const std::filesystem::path& folder,
+                                                   const PlatformSwitches& switches = ExistingPlayer()) {
+  engine::log::SetConsoleEnabled(false);
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  engine::AppOptions options;
+  options.Headless = true;
+  options.AssetRoot = JX_ASSET_DIR;
+  auto app = std::make_unique<engine::Application>(options);
+  GameEnter::Launch(*app, GameEnter::StorePath(folder.string()));
+  RegisterPlatformComponents(app->Registry());
+  SetUpPlatformServices(app->Assets(), switches);
+  return app;
+}
+
+// Runs frames until the menu shows, ten seconds of them at the most.
+inline void AdvanceToMenu(engine::Application& app) {
+  for (int n = 0; n < 600 && !ScriptRunner::FindPanel("MenuPanel"); ++n) app.Advance(app.Options().FrameStep);
+}
+
+// The game at its menu for a whole benchmark run; shut down and its folder removed at the end.
+struct GameAtMenu {
+  explicit GameAtMenu(const std::string& tag, const PlatformSwitches& switches = ExistingPlayer())
+      : Folder(FreshFolder(tag)), App(Launch(Folder, switches)) {
+    AdvanceToMenu(*App);
+  }
+  ~GameAtMenu() {
+    App.reset();
+    GameEnter::Shutdown();
+    std::filesystem::remove_all(Folder);
+  }
+  GameAtMenu(const GameAtMenu&) = delete;
+  GameAtMenu& operator=(const GameAtMenu&) = delete;
+  void Frame() { App->Advance(App->Options().FrameStep); }
+
+  std::filesystem::path Folder;
+  std::unique_ptr<engine::Application> App;
+};
+
+}  // namespace gamebench
