@@ -9,14 +9,9 @@
 #include "engine/ui/Text.h"
 #include "framework/controls/XButton.h"
 #include "framework/ui/UIManager.h"
+#include "game/panels/Opening.h"
 
-void FakerClosePanel::Open() {
-  if (OpenHook) {
-    OpenHook();
-    return;
-  }
-  UIManager::Instance().Show<FakerClosePanel>();
-}
+void FakerClosePanel::Open() { OpenOrHook<FakerClosePanel>(); }
 
 void FakerClosePanel::OnInit() {
   BasePanel::OnInit();

@@ -17,6 +17,7 @@
 #include "game/manager/SwordManager.h"
 #include "game/panels/ForgeResultPanel.h"
 #include "game/panels/MenuPanel.h"
+#include "game/panels/Opening.h"
 #include "game/panels/SecondPanel.h"
 
 namespace {
@@ -40,13 +41,7 @@ const cfg::Sword* KindOf(const SwordInfo& sword) { return Config::Table().TbSwor
 
 }  // namespace
 
-void ForgePanel::Open() {
-  if (OpenHook) {
-    OpenHook();
-    return;
-  }
-  UIManager::Instance().Show<ForgePanel>();
-}
+void ForgePanel::Open() { OpenOrHook<ForgePanel>(); }
 
 // ------------------------------------------------------------------------------------------ furnace
 

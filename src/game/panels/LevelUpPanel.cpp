@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/tween/TweenManager.h"
 #include "engine/ui/Text.h"
 #include "framework/Log.h"
 #include "framework/controls/XButton.h"
@@ -16,6 +15,7 @@
 #include "game/manager/PlayerManager.h"
 #include "game/manager/SwordManager.h"
 #include "game/panels/LevelUpRewardPanel.h"
+#include "game/panels/Opening.h"
 
 namespace {
 
@@ -26,21 +26,11 @@ constexpr engine::Color Enough = engine::Color::FromRgb(0xF3E9D2);
 
 }  // namespace
 
-void LevelUpPanel::Open() {
-  if (OpenHook) {
-    OpenHook();
-    return;
-  }
-  UIManager::Instance().Show<LevelUpPanel>();
-}
+void LevelUpPanel::Open() { OpenOrHook<LevelUpPanel>(); }
 
 void LevelUpPanel::OnInit() {
   BasePanel::OnInit();
-  if (engine::GameObject* frame = GetFObject("F_Frame")) {
-    engine::RectTransform& rt = frame->Transform();
-    rt.SetLocalScale({0, 0});
-    engine::Tweens().Scale(rt, 1.0f, OpenDuration).SetEase(engine::Ease::InOutExpo);
-  }
+  GrowIn(GetFObject("F_Frame"), OpenDuration);
   if (auto* close = GetFObject<XButton>("F_CloseBtn")) close->ClickEvent = [this] { CloseSelf(); };
   _SelectGroup.Init(GetFObject<FUniversalPanel>("F_Select"),
                     [this](int index, FUniversalPanel* entry) { RenderSelectItem(index, entry); }, 0);

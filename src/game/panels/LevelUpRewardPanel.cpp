@@ -21,6 +21,7 @@
 #include "game/data/Data.h"
 #include "game/manager/PlayerManager.h"
 #include "game/manager/RuleSupport.h"
+#include "game/panels/Opening.h"
 
 namespace {
 
@@ -34,21 +35,11 @@ std::vector<ItemInfo> LevelUpRewardPanel::RewardPool() {
           {ConstDef::WaterRockId, 1}, {ConstDef::FireRockId, 1},  {ConstDef::SandRockId, 1}};
 }
 
-void LevelUpRewardPanel::Open() {
-  if (OpenHook) {
-    OpenHook();
-    return;
-  }
-  UIManager::Instance().Show<LevelUpRewardPanel>();
-}
+void LevelUpRewardPanel::Open() { OpenOrHook<LevelUpRewardPanel>(); }
 
 void LevelUpRewardPanel::OnInit() {
   BasePanel::OnInit();
-  if (engine::GameObject* frame = GetFObject("F_Frame")) {
-    engine::RectTransform& rt = frame->Transform();
-    rt.SetLocalScale({0, 0});
-    engine::Tweens().Scale(rt, 1.0f, OpenDuration).SetEase(engine::Ease::InOutExpo);
-  }
+  GrowIn(GetFObject("F_Frame"), OpenDuration);
   if (Audio* audio = Audio::Instance()) audio->PlaySound(SoundDef::LevelUpSound);
   if (auto* title = GetFObject<engine::Text>("F_Title")) title->SetText("突破成功");
   const int32_t level = Data::PlayerData ? Data::PlayerData->Level : 0;

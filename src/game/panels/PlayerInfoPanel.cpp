@@ -17,15 +17,10 @@
 #include "game/data/Data.h"
 #include "game/manager/Client.h"
 #include "game/manager/PlayerManager.h"
+#include "game/panels/Opening.h"
 #include "game/panels/SecondPanel.h"
 
-void PlayerInfoPanel::Open() {
-  if (OpenHook) {
-    OpenHook();
-    return;
-  }
-  UIManager::Instance().Show<PlayerInfoPanel>();
-}
+void PlayerInfoPanel::Open() { OpenOrHook<PlayerInfoPanel>(); }
 
 void PlayerInfoPanel::OnInit() {
   BasePanel::OnInit();

@@ -4,7 +4,6 @@
 #include <initializer_list>
 #include <utility>
 
-#include "engine/tween/TweenManager.h"
 #include "engine/ui/Text.h"
 #include "framework/Log.h"
 #include "framework/controls/XButton.h"
@@ -15,6 +14,7 @@
 #include "game/data/Data.h"
 #include "game/manager/PlayerManager.h"
 #include "game/panels/AutoTipPanel.h"
+#include "game/panels/Opening.h"
 
 namespace {
 
@@ -120,11 +120,7 @@ void SecondPanel::ShowGetItem(const ItemInfo& itemInfo) {
 
 void SecondPanel::OnInit() {
   BasePanel::OnInit();
-  if (engine::GameObject* frame = GetFObject("F_Frame")) {
-    engine::RectTransform& rt = frame->Transform();
-    rt.SetLocalScale({0, 0});
-    engine::Tweens().Scale(rt, 1.0f, OpenDuration).SetEase(engine::Ease::InOutExpo);
-  }
+  GrowIn(GetFObject("F_Frame"), OpenDuration);
   _ComfirmBtn = GetFObject<XButton>("F_ComfirmBtn");
   _CancelBtn = GetFObject<XButton>("F_CancelBtn");
   _TitleTxt = GetFObject<engine::Text>("F_Title");

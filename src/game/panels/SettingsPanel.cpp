@@ -7,6 +7,7 @@
 #include "framework/audio/SoundDef.h"
 #include "framework/controls/XButton.h"
 #include "game/data/Data.h"
+#include "game/panels/Opening.h"
 
 namespace {
 
@@ -25,11 +26,7 @@ void Bind(engine::Toggle* toggle, bool storedOff, void (*store)(bool off)) {
 
 void SettingsPanel::OnInit() {
   BasePanel::OnInit();
-  if (engine::GameObject* frame = GetFObject("F_Frame")) {
-    engine::RectTransform& rt = frame->Transform();
-    rt.SetLocalScale({0, 0});
-    engine::Tweens().Scale(rt, 1.0f, OpenDuration).SetEase(engine::Ease::InOutExpo);
-  }
+  GrowIn(GetFObject("F_Frame"), OpenDuration);
   _MusicToggle = GetFObject<engine::Toggle>("F_MusicToggle");
   _SoundToggle = GetFObject<engine::Toggle>("F_SoundToggle");
   _ShakeToggle = GetFObject<engine::Toggle>("F_ShakeToggle");

@@ -20,6 +20,7 @@
 #include "game/manager/RuleSupport.h"
 #include "game/manager/SwordManager.h"
 #include "game/panels/AutoTipPanel.h"
+#include "game/panels/Opening.h"
 #include "game/panels/SecondPanel.h"
 
 namespace {
@@ -36,21 +37,11 @@ int32_t Jade() { return Data::PlayerData ? Data::PlayerData->GetItemNum(ConstDef
 
 }  // namespace
 
-void ShopPanel::Open() {
-  if (OpenHook) {
-    OpenHook();
-    return;
-  }
-  UIManager::Instance().Show<ShopPanel>();
-}
+void ShopPanel::Open() { OpenOrHook<ShopPanel>(); }
 
 void ShopPanel::OnInit() {
   BasePanel::OnInit();
-  if (engine::GameObject* frame = GetFObject("F_Frame")) {
-    engine::RectTransform& rt = frame->Transform();
-    rt.SetLocalScale({0, 0});
-    engine::Tweens().Scale(rt, 1.0f, OpenDuration).SetEase(engine::Ease::InOutExpo);
-  }
+  GrowIn(GetFObject("F_Frame"), OpenDuration);
   if (auto* close = GetFObject<XButton>("F_CloseBtn")) close->ClickEvent = [this] { CloseSelf(); };
   if (auto* title = GetFObject<engine::Text>("F_Title")) title->SetText("商店");
   _RefreshBtn = GetFObject<XButton>("F_RefreshBtn");
