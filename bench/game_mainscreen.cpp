@@ -33,7 +33,9 @@ class FightingGame {
     _Folder = gamebench::FreshFolder("main");
     App = gamebench::Launch(_Folder);
     Runner = std::make_unique<ScriptRunner>(*App);
-    Ok = Run({"{\"advance\": 3}", "{\"click\": \"MenuPanel/F_NewGameBtn\"}", "{\"advance\": 0.5}",
+    // The first life opens with a story event over the row; the fight is what is measured.
+    Ok = Run({"{\"call\": [\"Script.SkipStoryEvents\"]}", "{\"advance\": 3}",
+              "{\"click\": \"MenuPanel/F_NewGameBtn\"}", "{\"advance\": 0.5}",
               "{\"click\": \"ChooseAttributePanel/S_AddBtn[1]\"}", "{\"advance\": 0.4}",
               "{\"click\": \"ChooseAttributePanel/S_AddBtn[1]\"}", "{\"advance\": 0.4}",
               "{\"click\": \"ChooseAttributePanel/S_AddBtn[1]\"}", "{\"advance\": 0.4}",
