@@ -34,7 +34,6 @@ function(jx_tests layer)
         target_include_directories(${t} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
         target_compile_options(${t} PRIVATE ${JX_WARNINGS})
         target_link_libraries(${t} PRIVATE ${libs} jx_testsupport GTest::gtest GTest::gmock)
-        target_link_options(${t} PRIVATE ${JX_TEST_LINK_OPTIONS})
         target_compile_definitions(${t} PRIVATE JX_ASSET_DIR="${JX_ASSET_DIR}"
                                                JX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
         gtest_discover_tests(${t} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR}

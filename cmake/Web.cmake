@@ -53,7 +53,15 @@ if(JX_BUILD_TESTS)
   # Tests run under node and read the real files of the build tree; node 20's fetch breaks emscripten's
   # loader, so it is turned off.
   set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/node --no-experimental-fetch CACHE STRING "" FORCE)
-  set(JX_TEST_LINK_OPTIONS -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+  # Every test links the test support library: give it what a test process needs under node (the real
+  # file system, the exit code, the environment, a process id of its own), once its target exists.
+  function(jx_web_test_support)
+    target_sources(jx_testsupport INTERFACE ${CMAKE_SOURCE_DIR}/web/compat/NodeProcess.cpp)
+    # -O0 at link: the code is already optimised, and binaryen's passes would cost a minute a test.
+    target_link_options(jx_testsupport INTERFACE -O0 -sNODERAWFS=1 -sEXIT_RUNTIME=1
+                        --pre-js ${CMAKE_SOURCE_DIR}/web/compat/node-env.js)
+  endfunction()
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL jx_web_test_support)
   # What needs a second process or the real binary cannot run in a wasm module: the start-up screens
   # are tested through forked processes, the asset tests run the generators, the save-kill test kills.
   set(JX_SKIP_TEST_FOLDERS game/startup game/assets)

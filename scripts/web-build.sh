@@ -9,6 +9,12 @@ source scripts/web-env.sh
 deps=$(bash scripts/web-deps.sh | tail -1)
 [ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --target jx_art -j "$JX_WEB_JOBS"
-emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DJX_WEB_DEPS="$deps" \
+# The compiler cache lives with the other web caches, so a second build on this machine is quick.
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_DIR=${CCACHE_DIR:-$JX_WEB_CACHE/ccache}
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DJX_WEB_DEPS="$deps" "${launcher[@]}" \
   -DJX_NATIVE_ASSETS="$PWD/build/assets" -DJX_BUILD_TESTS="${JX_WEB_TESTS:-ON}" >/dev/null
 cmake --build build-web -j "$JX_WEB_JOBS"
