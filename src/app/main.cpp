@@ -31,16 +31,29 @@ struct CommandLine {
 
 bool ParseSize(const char* text, int& w, int& h) { return std::sscanf(text, "%dx%d", &w, &h) == 2 && w > 0 && h > 0; }
 
+// "LEFT,TOP,RIGHT,BOTTOM" in pixels, each 0 or more and nothing after the last.
+bool ParseInsets(const char* text, engine::ScreenInsets& out) {
+  engine::ScreenInsets i;
+  int used = 0;
+  if (std::sscanf(text, "%d,%d,%d,%d%n", &i.Left, &i.Top, &i.Right, &i.Bottom, &used) != 4 || text[used] != '\0')
+    return false;
+  if (i.Left < 0 || i.Top < 0 || i.Right < 0 || i.Bottom < 0) return false;
+  out = i;
+  return true;
+}
+
 const char* Usage =
     "usage: jianxiu [--assets DIR] [--data DIR] [--size WxH] [--fullscreen]\n"
     "       jianxiu --headless [--seconds N] [--data DIR]\n"
     "       jianxiu --headless --script FILE [--data DIR] [--size WxH]\n"
     "       jianxiu --preview LAYOUT --out FILE.png [--size WxH]\n"
+    "  --safe-area L,T,R,B  pixels at the screen's edges that a notch or rounded corners cover\n"
     "  --data DIR     keep the player's store in DIR instead of the user's data folder\n"
     "  --script FILE  run FILE's commands, one JSON object per line:\n"
     "                 {\"advance\": S} {\"click\": \"Panel/Name[k]\"} {\"drag\": [\"Panel/A\", \"Panel/B\"]}\n"
     "                 {\"type\": [\"Panel/Name\", \"text\"]} {\"screenshot\": \"F.png\"} {\"state\": \"F.json\"}\n"
     "                 {\"call\": [\"SecondPanel.ShowNoEnoughJade\"]}\n"
+    "                 {\"expect\": {\"text\": \"Panel/Name\", \"is\": \"T\"}} {\"expect\": {\"record\": \"Life\", \"is\": 10}}\n"
     "  F11 switches full screen in a window.\n"
     "  the stand-ins of the ad network and the login platform can be told to fail:\n";
 
@@ -54,6 +67,7 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
     else if (a == "--assets") { const char* v = next(); if (!v) return false; cl.App.AssetRoot = v; }
     else if (a == "--data") { const char* v = next(); if (!v) return false; cl.DataDir = v; }
     else if (a == "--size") { const char* v = next(); if (!v || !ParseSize(v, cl.App.Width, cl.App.Height)) return false; }
+    else if (a == "--safe-area") { const char* v = next(); if (!v || !ParseInsets(v, cl.App.SafeInsets)) return false; }
     else if (a == "--preview") { const char* v = next(); if (!v) return false; cl.PreviewLayout = v; }
     else if (a == "--out") { const char* v = next(); if (!v) return false; cl.Out = v; }
     else if (a == "--script") { const char* v = next(); if (!v) return false; cl.Script = v; }

@@ -2,9 +2,12 @@
 #include "game/GameComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "framework/ui/UIManager.h"
 #include "game/GameEnter.h"
 #include "game/panels/AutoTipPanel.h"
+#include "game/panels/ChooseAttributePanel.h"
 #include "game/panels/FakerClosePanel.h"
+#include "game/panels/MainPanel.h"
 #include "game/panels/MenuPanel.h"
 #include "game/panels/SecondPanel.h"
 #include "game/panels/SettingsPanel.h"
@@ -24,4 +27,10 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<CardItem>("CardItem");
   registry.Register<AttributeItem>("AttributeItem");
   registry.Register<SwordItem>("SwordItem");
+
+  // The play loop: talent allocation and the main play screen, reached from the menu.
+  registry.Register<ChooseAttributePanel>("ChooseAttributePanel");
+  registry.Register<MainPanel>("MainPanel");
+  MenuPanel::ShowChooseAttributePanel = [] { return UIManager::Instance().Show<ChooseAttributePanel>() != nullptr; };
+  MenuPanel::ShowMainPanel = [] { return UIManager::Instance().Show<MainPanel>() != nullptr; };
 }

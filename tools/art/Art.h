@@ -48,6 +48,7 @@ void AddSceneryJobs(std::vector<Job>& jobs);
 void AddCardJobs(std::vector<Job>& jobs);
 void AddWidgetJobs(std::vector<Job>& jobs);
 void AddMenuJobs(std::vector<Job>& jobs);
+void AddPlayScreenJobs(std::vector<Job>& jobs);
 
 // Element of a sword (1..5 metal, wood, water, fire, earth; 0 none), from its recipe, id or name.
 int SwordElement(const SwordRow& row);

@@ -111,6 +111,7 @@ int main(int argc, char** argv) {
     art::AddCardJobs(all);
     art::AddWidgetJobs(all);
     art::AddMenuJobs(all);
+    art::AddPlayScreenJobs(all);
     std::set<std::string> seen;
     for (auto& j : all) {
       if (!Selected(j.Path, opt["only"])) continue;

@@ -138,7 +138,8 @@ void DrawMenuBackground(const std::string& path) {
   cairo_set_source(cr, sun);
   cairo_paint(cr);
   cairo_pattern_destroy(sun);
-  Cranes(cr, 300, 420, WithAlpha(pal::Ink2, 0.75));
+  // High in the open sky: lower down the title covers them all but a wingtip at the left of 剑.
+  Cranes(cr, 170, 150, WithAlpha(pal::Ink2, 0.75));
 
   const Range ranges[] = {
       {980, 300, Hex(0x6E7480), 0.35, 320, 11}, {1150, 340, Hex(0x4F5663), 0.5, 320, 23},

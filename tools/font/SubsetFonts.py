@@ -5,6 +5,10 @@ The characters come from every text the game ships or builds: the tables and oth
 layouts (*.prefab) and the code (src/**), plus printable ASCII and the CJK and general punctuation
 blocks. The fonts are rewritten only when that set of characters changes.
 
+Text from outside the game (the platform's nickname, a typed seed) may hold any character, so one more
+face, the fallback, covers the whole GB2312 set (every character of everyday Simplified Chinese) and
+the accented Latin letters of names. It is made once; its characters never change.
+
 usage: SubsetFonts.py --source REPO [--tables DIR] --fonts NOTO_DIR --out FONT_DIR --charset CHARSET_FILE
 """
 import argparse
@@ -22,6 +26,7 @@ FACES = [
     ("NotoSansCJKsc-Bold.otf", "NotoSansCJK-Bold.ttc"),
 ]
 SC_INDEX = 2
+FALLBACK = ("NotoSansCJKsc-Fallback.otf", "NotoSansCJK-Regular.ttc")
 
 ALWAYS = (
     [chr(c) for c in range(0x20, 0x7F)]            # digits, Latin letters, ASCII punctuation
@@ -54,6 +59,21 @@ def collect(root, tables):
     return "".join(sorted(chars))
 
 
+def fallback_chars():
+    """Every character the GB2312 set encodes (its 6763 hanzi and the symbols, kana and letters), and
+    Latin-1 and Latin Extended-A."""
+    chars = [chr(c) for c in range(0xA0, 0x180)]
+    for code in range(0x80, 0x10000):
+        if 0xD800 <= code <= 0xDFFF:
+            continue
+        try:
+            chr(code).encode("gb2312")
+        except UnicodeEncodeError:
+            continue
+        chars.append(chr(code))
+    return "".join(sorted(set(chars) | set(ALWAYS)))
+
+
 def cut(job):
     src, dst, text = job
     options = subset.Options()
@@ -79,6 +99,17 @@ def main():
     ap.add_argument("--out", required=True)
     ap.add_argument("--charset", required=True)
     args = ap.parse_args()
+
+    fallback = os.path.join(args.out, FALLBACK[0])
+    if not os.path.exists(fallback):
+        src = os.path.join(args.fonts, FALLBACK[1])
+        if not os.path.exists(src):
+            print("fonts: missing %s (install fonts-noto-cjk)" % src, file=sys.stderr)
+            return 1
+        os.makedirs(args.out, exist_ok=True)
+        chars = fallback_chars()
+        cut((src, fallback, chars))
+        print("fonts: fallback face of %d characters" % len(chars))
 
     text = collect(args.source, args.tables)
     outputs = [os.path.join(args.out, name) for name, _ in FACES]

@@ -21,9 +21,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Text.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PostProcessVolume.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
 
@@ -58,6 +60,8 @@ Application::Application(AppOptions options) : _Options(std::move(options)) {
   }
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Android's back key reaches the game (which closes its topmost screen) instead of ending the activity.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
     // Audio is optional: try again without it before giving up.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
@@ -79,6 +83,7 @@ Application::Application(AppOptions options) : _Options(std::move(options)) {
   assets.SetRoot(_Options.AssetRoot);
   ComponentRegistry& registry = rt.Service<ComponentRegistry>();
   assets.SetRegistry(&registry);
+  rt.Service<TextService>().SetFallback([&assets] { return assets.LoadFont(Text::FallbackFont); });
   RegisterUiComponents(registry);
   RegisterAudioComponents(registry);
   rt.Service<AudioDevice>();
@@ -105,6 +110,7 @@ EventSystem& Application::Events() { return _Runtime->Service<EventSystem>(); }
 void Application::ApplyWindowSize(int width, int height) {
   _Viewport = Viewport::Fit(width, height);
   Screen& screen = _Runtime->Service<Screen>();
+  screen.Insets = _Options.SafeInsets;
   screen.SetSize(_Viewport.Width, _Viewport.Height);
   RectTransform::Touch();
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 
 namespace engine {
 
@@ -24,6 +25,7 @@ struct AppOptions {
   std::string AssetRoot;         // folder with the assets; empty: next to the executable, then the build's
   bool Fullscreen = false;
   double FrameStep = 1.0 / 60;   // headless frame length on the virtual clock
+  ScreenInsets SafeInsets;       // a notch or rounded corners to simulate, output pixels
 };
 
 // The display's portrait viewport inside a window of any shape: the largest centred rectangle no wider

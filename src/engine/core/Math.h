@@ -105,10 +105,13 @@ struct Mat3 {
   Vec2 Apply(Vec2 p) const { return {A * p.X + C * p.Y + Tx, B * p.X + D * p.Y + Ty}; }
   Vec2 ApplyVector(Vec2 v) const { return {A * v.X + C * v.Y, B * v.X + D * v.Y}; }
   float Determinant() const { return A * D - B * C; }
-  // Inverse; a degenerate matrix (zero scale) inverts to all zeros so callers get no hit.
+  // A zero scale on some axis (own or inherited): the matrix flattens the plane and has no inverse.
+  bool IsSingular() const { return std::fabs(Determinant()) < 1e-12f; }
+  // Inverse; a singular matrix inverts to all zeros (every point maps to the origin), so anything
+  // that asks whether a point lies inside must check IsSingular first.
   Mat3 Inverse() const {
     float det = Determinant();
-    if (std::fabs(det) < 1e-12f) return {0, 0, 0, 0, 0, 0};
+    if (IsSingular()) return {0, 0, 0, 0, 0, 0};
     float inv = 1.0f / det;
     float a = D * inv, b = -B * inv, c = -C * inv, d = A * inv;
     return {a, b, c, d, -(a * Tx + c * Ty), -(b * Tx + d * Ty)};

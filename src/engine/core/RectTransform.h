@@ -58,6 +58,12 @@ class RectTransform final : public Object {
   // World position of the four corners: bottom-left, top-left, top-right, bottom-right.
   void GetWorldCorners(Vec2 out[4]) const;
   Vec2 WorldToLocal(Vec2 world) const { return WorldMatrix().Inverse().Apply(world); }
+  // The world point lies on the rect; never for a rect flattened by a zero scale (its own or an
+  // ancestor's), which covers no area.
+  bool ContainsWorldPoint(Vec2 world) const {
+    Mat3 m = WorldMatrix();
+    return !m.IsSingular() && LocalRect().Contains(m.Inverse().Apply(world));
+  }
   Vec2 LocalToWorld(Vec2 local) const { return WorldMatrix().Apply(local); }
 
   // Bumped on every change of any transform: cached matrices are valid while it stays the same.

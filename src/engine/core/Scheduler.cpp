@@ -10,7 +10,7 @@
 
 namespace engine {
 namespace {
-constexpr double Eps = 1e-6;
+constexpr double Eps = TimeTolerance;
 }
 
 void Routine::promise_type::unhandled_exception() {

@@ -4,6 +4,11 @@
 
 namespace engine {
 
+// Something due at time t (a timer, a routine's wait, a tween, a sequence element or callback)
+// happens on the first frame whose clock reads at least t − TimeTolerance: sums of 60 Hz frame
+// steps land a hair off whole times, and a wait of 0.1 s must not slip to the next frame.
+inline constexpr double TimeTolerance = 1e-6;
+
 class Clock {
  public:
   static constexpr double MaxFrameDelta = 0.1;

@@ -54,8 +54,11 @@ class TtfMetrics final : public TextMetrics {
     const auto chars = ParseRichText(utf8, {}, false);
     const bool latin = chars.size() > 1 &&
                        std::none_of(chars.begin(), chars.end(), [](const StyledChar& c) { return text_wrap::IsCjk(c.Code); });
+    const bool ownFace = std::all_of(chars.begin(), chars.end(), [f](const StyledChar& c) {
+      return c.Code == '\n' || TTF_GlyphIsProvided32(f, c.Code);
+    });
     float w = 0;
-    if (latin) {
+    if (latin && ownFace) {
       // A word is shaped as a whole, with the font's kerning, as it will be drawn.
       int width = 0, height = 0;
       if (TTF_SizeUTF8(f, utf8.c_str(), &width, &height) == 0) w = static_cast<float>(width);
@@ -63,11 +66,14 @@ class TtfMetrics final : public TextMetrics {
       // Pen advances, not SDL_ttf's box: a box includes ink past the last advance, and boxes summed
       // piece by piece would open gaps between the characters of a line.
       uint32_t previous = 0;
+      TTF_Font* previousFace = nullptr;
       for (const StyledChar& c : chars) {
+        TTF_Font* face = ownFace ? f : _Service.FaceFor(f, c.Code, static_cast<float>(size), false, 0);
         int minX, maxX, minY, maxY, advance = 0;
-        if (TTF_GlyphMetrics32(f, c.Code, &minX, &maxX, &minY, &maxY, &advance) == 0) w += advance;
-        if (previous) w += TTF_GetFontKerningSizeGlyphs32(f, previous, c.Code);
+        if (TTF_GlyphMetrics32(face, c.Code, &minX, &maxX, &minY, &maxY, &advance) == 0) w += advance;
+        if (previous && face == previousFace) w += TTF_GetFontKerningSizeGlyphs32(face, previous, c.Code);
         previous = c.Code;
+        previousFace = face;
       }
     }
     _Service._Widths.emplace(std::move(key), w);
@@ -161,6 +167,33 @@ void TextService::Clear() {
   _Seen.clear();
 }
 
+void TextService::SetFallback(std::function<std::shared_ptr<const FontData>()> load) {
+  _LoadFallback = std::move(load);
+  _Fallback.reset();
+  // What was measured and drawn with missing-glyph boxes may now have real glyphs.
+  _Widths.clear();
+  _Layouts.clear();
+  _Cache.clear();
+  _CacheIndex.clear();
+  _CacheBytes = 0;
+}
+
+TTF_Font* TextService::FallbackFont(float pixels, bool bold, int outline) {
+  if (!_Fallback && _LoadFallback) {
+    auto load = std::move(_LoadFallback);  // one try: a missing file is not looked for again
+    _LoadFallback = nullptr;
+    _Fallback = load();
+    if (!_Fallback) log::Warning("text: the fallback face could not be loaded; missing characters show as boxes");
+  }
+  return _Fallback ? Font(_Fallback, pixels, bold, outline) : nullptr;
+}
+
+TTF_Font* TextService::FaceFor(TTF_Font* main, uint32_t code, float pixels, bool bold, int outline) {
+  if (code == '\n' || TTF_GlyphIsProvided32(main, code)) return main;
+  TTF_Font* fallback = FallbackFont(pixels, bold, outline);
+  return fallback && TTF_GlyphIsProvided32(fallback, code) ? fallback : main;
+}
+
 void TextService::SetCacheLimit(size_t bytes) {
   _CacheLimit = bytes;
   Evict();
@@ -185,15 +218,19 @@ void TextService::TrackFont(const std::shared_ptr<const FontData>& font) {
   it->second = font;
 }
 
-TTF_Font* TextService::Font(const std::shared_ptr<const FontData>& font, int pixels, bool bold, int outline) {
+TTF_Font* TextService::Font(const std::shared_ptr<const FontData>& font, float pixels, bool bold, int outline) {
   if (!font || font->Bytes.empty()) return nullptr;
-  pixels = std::max(1, pixels);
-  const FontKey key{font.get(), pixels, bold, outline};
+  // Whole pixel sizes would set a 31-unit text at half density in 16 px, 3 % wider than it was laid
+  // out, and its line would run past its block. SDL_ttf takes whole point sizes but any dpi: at 9 dpi
+  // a point is an eighth of a pixel.
+  constexpr int EighthsDpi = 9;
+  const int eighths = std::max(8, static_cast<int>(std::lround(pixels * 8)));
+  const FontKey key{font.get(), eighths, bold, outline};
   if (auto it = _Fonts.find(key); it != _Fonts.end()) return it->second->Font;
 
   const auto open = [&](long index) {
     SDL_RWops* rw = SDL_RWFromConstMem(font->Bytes.data(), static_cast<int>(font->Bytes.size()));
-    return rw ? TTF_OpenFontIndexRW(rw, 1, pixels, index) : nullptr;
+    return rw ? TTF_OpenFontIndexDPIRW(rw, 1, eighths, index, EighthsDpi, EighthsDpi) : nullptr;
   };
   auto face = _Faces.find(font.get());
   if (face == _Faces.end()) {
@@ -311,32 +348,64 @@ TextImage TextService::Rasterise(const TextLayout& layout, const TextStyle& styl
     // Runs of different sizes share the baseline of the tallest.
     int ascent = 0;
     for (const TextRun& run : line.Runs)
-      if (TTF_Font* f = Font(style.Font, static_cast<int>(std::lround(run.Size * ppu)), run.Bold, 0))
+      if (TTF_Font* f = Font(style.Font, run.Size * ppu, run.Bold, 0))
         ascent = std::max(ascent, TTF_FontAscent(f));
     const int baseline = pad + static_cast<int>(std::lround(lineTop * ppu)) + ascent;
     for (const TextRun& run : line.Runs) {
-      const int pixels = static_cast<int>(std::lround(run.Size * ppu));
+      const float pixels = run.Size * ppu;
       TTF_Font* f = Font(style.Font, pixels, run.Bold, 0);
       if (!f || run.Utf8.empty()) continue;
-      const int x = pad + static_cast<int>(std::lround((lineX + run.X) * ppu));
-      const int y = baseline - TTF_FontAscent(f);
-      if (style.Shadow) {
-        SDL_Surface* s = TTF_RenderUTF8_Blended(f, run.Utf8.c_str(), ToSdl(style.ShadowColor));
-        BlendOver(surface, s, x + shadowX, y + shadowY);
-        if (s) SDL_FreeSurface(s);
-      }
-      if (outline > 0) {
-        // SDL_ttf draws an outlined run `outline` pixels larger on every side than the plain one.
-        if (TTF_Font* o = Font(style.Font, pixels, run.Bold, outline)) {
-          SDL_Surface* s = TTF_RenderUTF8_Blended(o, run.Utf8.c_str(), ToSdl(style.OutlineColor));
-          BlendOver(surface, s, x - outline, y - outline);
+      const int runX = pad + static_cast<int>(std::lround((lineX + run.X) * ppu));
+      // One piece in its face, `offset` pixels from the run's start (in the fallback when `fallback`).
+      const auto draw = [&](const std::string& piece, bool fallback, int offset) {
+        TTF_Font* face = fallback ? FallbackFont(pixels, run.Bold, 0) : f;
+        if (!face) return;
+        const int x = runX + offset;
+        const int y = baseline - TTF_FontAscent(face);
+        if (style.Shadow) {
+          SDL_Surface* s = TTF_RenderUTF8_Blended(face, piece.c_str(), ToSdl(style.ShadowColor));
+          BlendOver(surface, s, x + shadowX, y + shadowY);
           if (s) SDL_FreeSurface(s);
         }
+        if (outline > 0) {
+          // SDL_ttf draws an outlined run `outline` pixels larger on every side than the plain one.
+          TTF_Font* o = fallback ? FallbackFont(pixels, run.Bold, outline) : Font(style.Font, pixels, run.Bold, outline);
+          if (o) {
+            SDL_Surface* s = TTF_RenderUTF8_Blended(o, piece.c_str(), ToSdl(style.OutlineColor));
+            BlendOver(surface, s, x - outline, y - outline);
+            if (s) SDL_FreeSurface(s);
+          }
+        }
+        SDL_Surface* s = TTF_RenderUTF8_Blended(face, piece.c_str(), ToSdl(run.RunColor));
+        if (!s) log::Warning(std::string("text: cannot rasterise a run: ") + TTF_GetError());
+        BlendOver(surface, s, x, y);
+        if (s) SDL_FreeSurface(s);
+      };
+      const auto chars = ParseRichText(run.Utf8, {}, false);
+      const bool ownFace = std::all_of(chars.begin(), chars.end(), [f](const StyledChar& c) {
+        return c.Code == '\n' || TTF_GlyphIsProvided32(f, c.Code);
+      });
+      if (ownFace) {
+        draw(run.Utf8, false, 0);
+        continue;
       }
-      SDL_Surface* s = TTF_RenderUTF8_Blended(f, run.Utf8.c_str(), ToSdl(run.RunColor));
-      if (!s) log::Warning(std::string("text: cannot rasterise a run: ") + TTF_GetError());
-      BlendOver(surface, s, x, y);
-      if (s) SDL_FreeSurface(s);
+      // Characters the font lacks go to the fallback, in pieces of one face each, placed by the
+      // measure the layout used (so the line keeps the width it was wrapped and aligned with).
+      TtfMetrics metrics(*this, style.Font);
+      std::string piece, before;
+      bool pieceFallback = false;
+      for (const StyledChar& c : chars) {
+        const bool fallback = FaceFor(f, c.Code, pixels, run.Bold, 0) != f;
+        if (!piece.empty() && fallback != pieceFallback) {
+          draw(piece, pieceFallback, static_cast<int>(std::lround(metrics.Width(before, run.Size, run.Bold) * ppu)));
+          before += piece;
+          piece.clear();
+        }
+        piece += c.Utf8;
+        pieceFallback = fallback;
+      }
+      if (!piece.empty())
+        draw(piece, pieceFallback, static_cast<int>(std::lround(metrics.Width(before, run.Size, run.Bold) * ppu)));
     }
     lineTop += line.Height * style.LineSpacing;
   }

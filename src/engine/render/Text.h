@@ -2,6 +2,8 @@
 // a rectangle (CJK breaks between characters) and rasterises it into a cached texture.
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -92,6 +94,11 @@ class TextService {
   // drawing the image with a vertex alpha. Null texture for empty text or without a font.
   TextImage Render(const std::string& text, const TextStyle& style, Vec2 rectSize, float pixelsPerUnit);
 
+  // A face for the characters a text's own font lacks (text from outside the game: a nickname, a
+  // typed seed), loaded by `load` the first time one is met. Each character is set in the text's font
+  // when it has it, else in the fallback; without one it shows the font's missing-glyph box.
+  void SetFallback(std::function<std::shared_ptr<const FontData>()> load);
+
   // Bound on the bytes of cached blocks (RGBA pixels); the least recently used go first.
   void SetCacheLimit(size_t bytes);
   size_t CacheBytes() const { return _CacheBytes; }
@@ -102,7 +109,7 @@ class TextService {
  private:
   struct FontKey {
     const FontData* Font;
-    int Pixels;
+    int Eighths;  // pixel size in eighths of a pixel
     bool Bold;
     int Outline;
     auto operator<=>(const FontKey&) const = default;
@@ -117,9 +124,14 @@ class TextService {
   };
   friend class TtfMetrics;
 
-  // The font at a pixel size and style, opened on first use; null when it cannot be opened (logged).
-  ::_TTF_Font* Font(const std::shared_ptr<const FontData>& font, int pixels, bool bold, int outline);
+  // The font at a pixel size (to an eighth of a pixel) and style, opened on first use; null when it
+  // cannot be opened (logged).
+  ::_TTF_Font* Font(const std::shared_ptr<const FontData>& font, float pixels, bool bold, int outline);
   TextImage Rasterise(const TextLayout& layout, const TextStyle& style, float pixelsPerUnit);
+  // The fallback at a pixel size and style, loaded on first need; null without one.
+  ::_TTF_Font* FallbackFont(float pixels, bool bold, int outline);
+  // The face to set `code` in: `main` when it has the glyph (or nothing has it), else the fallback.
+  ::_TTF_Font* FaceFor(::_TTF_Font* main, uint32_t code, float pixels, bool bold, int outline);
   void Evict();
   // Forgets what was cached under `font`'s address when an earlier font that lived there has died.
   void TrackFont(const std::shared_ptr<const FontData>& font);
@@ -138,6 +150,8 @@ class TextService {
   size_t _CacheBytes = 0;
   size_t _CacheLimit = 32u << 20;
   bool _WarnedNoFont = false;
+  std::function<std::shared_ptr<const FontData>()> _LoadFallback;
+  std::shared_ptr<const FontData> _Fallback;
 };
 
 }  // namespace engine

@@ -49,11 +49,12 @@ float Curve(Ease ease, float t) {
 }
 }  // namespace
 
-float Evaluate(Ease ease, float t) {
+double Evaluate(Ease ease, double t) {
   // The exponential curves never quite reach their ends (2^-10 short); a tween must.
-  if (t <= 0.0f) return 0.0f;
-  if (t >= 1.0f) return 1.0f;
-  return Curve(ease, t);
+  if (t <= 0.0) return 0.0;
+  if (t >= 1.0) return 1.0;
+  if (ease == Ease::Linear) return t;
+  return Curve(ease, static_cast<float>(t));
 }
 
 }  // namespace engine

@@ -23,6 +23,8 @@ inline constexpr Ease DefaultEase = Ease::OutQuad;
 
 // The eased fraction at `t`: `t` is clamped to [0, 1]; 0 gives exactly 0 and 1 exactly 1
 // (back and elastic curves may leave [0, 1] in between).
-float Evaluate(Ease ease, float t);
+// Linear is exact in double (a sequence's timeline runs through it); the curves are
+// evaluated in float.
+double Evaluate(Ease ease, double t);
 
 }  // namespace engine

@@ -5,13 +5,10 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
-
-namespace {
-constexpr double TimeEpsilon = 1e-9;
-}
 
 Sequence::Sequence(TweenManager& manager) {
   _Manager = &manager;
@@ -35,34 +32,35 @@ void Sequence::Place(double at, Item item) {
   _LastAt = std::max(at, 0.0);
 }
 
-Sequence& Sequence::Insert(float at, Tween& tween) {
+Sequence& Sequence::Insert(double at, Tween& tween) {
   if (!CanChange()) return *this;
   std::unique_ptr<Tween> owned = _Manager->Adopt(tween, *this);
   if (!owned) return *this;
   owned->_Parent = this;
+  double delay = owned->_Delay;
   Item item;
   item.Element = std::move(owned);
   Place(at, std::move(item));
+  // A joined tween goes with this one as it moves, not while it still waits.
+  _LastAt = std::max(at, 0.0) + delay;
   return *this;
 }
 
-Sequence& Sequence::Append(Tween& tween) { return Insert(static_cast<float>(CycleDuration()), tween); }
+Sequence& Sequence::Append(Tween& tween) { return Insert(CycleDuration(), tween); }
 
-Sequence& Sequence::Join(Tween& tween) { return Insert(static_cast<float>(_LastAt), tween); }
+Sequence& Sequence::Join(Tween& tween) { return Insert(_LastAt, tween); }
 
-Sequence& Sequence::AppendInterval(float seconds) {
+Sequence& Sequence::AppendInterval(double seconds) {
   if (!CanChange()) return *this;
   double end = CycleDuration();
   _LastAt = end;
-  _IntervalEnd = end + std::max(seconds, 0.0f);
+  _IntervalEnd = end + std::max(seconds, 0.0);
   return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> fn) {
-  return InsertCallback(static_cast<float>(CycleDuration()), std::move(fn));
-}
+Sequence& Sequence::AppendCallback(std::function<void()> fn) { return InsertCallback(CycleDuration(), std::move(fn)); }
 
-Sequence& Sequence::InsertCallback(float at, std::function<void()> fn) {
+Sequence& Sequence::InsertCallback(double at, std::function<void()> fn) {
   if (!CanChange()) return *this;
   Item item;
   item.Callback = std::move(fn);
@@ -88,9 +86,9 @@ bool Sequence::Alive() const {
   return true;
 }
 
-void Sequence::Apply(float eased, bool silent) {
+void Sequence::Apply(double eased, bool silent) {
   double d = CycleDuration();
-  Seek(std::clamp(static_cast<double>(eased) * d, 0.0, d), silent);
+  Seek(std::clamp(eased * d, 0.0, d), silent);
 }
 
 void Sequence::JumpToLoopEdge(bool toStart) {
@@ -113,7 +111,7 @@ void Sequence::Seek(double pos, bool silent) {
     for (size_t n = 0; n < _Items.size(); ++n) {
       Item& item = _Items[n];
       if (!item.Element) {
-        if (item.Passed || item.At > pos + TimeEpsilon) continue;
+        if (item.Passed || item.At > pos + TimeTolerance) continue;
         item.Passed = true;
         if (silent) continue;
         if (stopped()) return;
@@ -123,9 +121,9 @@ void Sequence::Seek(double pos, bool silent) {
       }
       Tween& el = *item.Element;
       double start = item.At + el._Delay;
-      if (item.Done || start > pos + TimeEpsilon) continue;
+      if (item.Done || start > pos + TimeTolerance) continue;
       double total = el.TotalDuration();
-      bool end = pos - start >= total - TimeEpsilon;
+      bool end = pos - start >= total - TimeTolerance;
       el.Goto(end ? total : std::max(pos - start, 0.0), silent);
       if (!end) continue;
       item.Done = true;
@@ -136,7 +134,7 @@ void Sequence::Seek(double pos, bool silent) {
     for (size_t n = _Items.size(); n-- > 0;) {
       Item& item = _Items[n];
       if (!item.Element) {
-        if (!item.Passed || item.At <= pos + TimeEpsilon) continue;
+        if (!item.Passed || item.At <= pos + TimeTolerance) continue;
         item.Passed = false;
         if (silent) continue;
         if (stopped()) return;
@@ -148,7 +146,7 @@ void Sequence::Seek(double pos, bool silent) {
       if (!el._Started) continue;
       double start = item.At + el._Delay;
       double total = el.TotalDuration();
-      if (item.Done && pos - start >= total - TimeEpsilon) continue;
+      if (item.Done && pos - start >= total - TimeTolerance) continue;
       double local = std::clamp(pos - start, 0.0, total);
       if (local == 0 && el._Time == 0 && el._Loop == 0 && !item.Done) continue;  // already back at its start
       el.Goto(local, silent);

@@ -20,20 +20,21 @@ class Sequence final : public Tween {
   // and not the sequence itself or one that contains it.
   // Places `tween` after everything so far (at the current duration).
   Sequence& Append(Tween& tween);
-  // Starts `tween` together with the element added last (time 0 when there is none).
+  // Starts `tween` together with the element added last: when that tween starts, after its delay
+  // (time 0 when there is none).
   Sequence& Join(Tween& tween);
   // Places `tween` at `at` seconds on the timeline.
-  Sequence& Insert(float at, Tween& tween);
+  Sequence& Insert(double at, Tween& tween);
   // Adds `seconds` of waiting after everything so far.
-  Sequence& AppendInterval(float seconds);
+  Sequence& AppendInterval(double seconds);
   // Runs `fn` once when the timeline reaches the current end.
   Sequence& AppendCallback(std::function<void()> fn);
   // Runs `fn` once when the timeline reaches `at` seconds.
-  Sequence& InsertCallback(float at, std::function<void()> fn);
+  Sequence& InsertCallback(double at, std::function<void()> fn);
 
   // The settings of Tween, keeping the sequence type for chaining.
   Sequence& SetEase(Ease ease) { Tween::SetEase(ease); return *this; }
-  Sequence& SetDelay(float seconds) { Tween::SetDelay(seconds); return *this; }
+  Sequence& SetDelay(double seconds) { Tween::SetDelay(seconds); return *this; }
   Sequence& SetLoops(int count, LoopType type = LoopType::Restart) { Tween::SetLoops(count, type); return *this; }
   Sequence& SetUnscaledTime(bool unscaled = true) { Tween::SetUnscaledTime(unscaled); return *this; }
   Sequence& SetTarget(const Object* target) { Tween::SetTarget(target); return *this; }
@@ -46,7 +47,7 @@ class Sequence final : public Tween {
 
  protected:
   double CycleDuration() const override;
-  void Apply(float eased, bool silent) override;
+  void Apply(double eased, bool silent) override;
   void JumpToLoopEdge(bool toStart) override;
   bool Alive() const override;
 

@@ -6,13 +6,12 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
 
 namespace {
-// Sums of 60 Hz frame steps land a hair off whole times; a tween due at 0.5 s must not slip a frame.
-constexpr double TimeEpsilon = 1e-9;
 // A step that spans more loops than this (a tiny loop, a long frame) skips the ones in the middle.
 constexpr int MaxLoopsPerStep = 64;
 }  // namespace
@@ -24,7 +23,7 @@ Tween& Tween::SetEase(Ease ease) {
   return *this;
 }
 
-Tween& Tween::SetDelay(float seconds) {
+Tween& Tween::SetDelay(double seconds) {
   _Delay = seconds > 0 ? seconds : 0;
   return *this;
 }
@@ -103,30 +102,30 @@ double Tween::TotalDuration() const {
   return CycleDuration() * _Loops;
 }
 
-float Tween::Duration(bool includeLoops) const {
-  return static_cast<float>(includeLoops ? TotalDuration() : CycleDuration());
+double Tween::Duration(bool includeLoops) const {
+  return includeLoops ? TotalDuration() : CycleDuration();
 }
 
 void Tween::Locate(double time, int& loop, double& t) const {
   double d = CycleDuration();
-  if (d <= TimeEpsilon) {
+  if (d <= TimeTolerance) {
     loop = _Loops > 0 ? _Loops - 1 : 0;
     t = 1;
     return;
   }
-  if (_Loops > 0 && time >= d * _Loops - TimeEpsilon) {
+  if (_Loops > 0 && time >= d * _Loops - TimeTolerance) {
     loop = _Loops - 1;
     t = 1;
     return;
   }
-  double whole = std::floor(time / d + TimeEpsilon);
+  double whole = std::floor((time + TimeTolerance) / d);
   loop = static_cast<int>(std::max(whole, 0.0));
   t = std::clamp(time / d - whole, 0.0, 1.0);
 }
 
 void Tween::ApplyLoop(int loop, double t, bool silent) {
   bool backward = _LoopType == LoopType::Yoyo && loop % 2 == 1;
-  Apply(Evaluate(_Ease, static_cast<float>(backward ? 1.0 - t : t)), silent);
+  Apply(Evaluate(_Ease, backward ? 1.0 - t : t), silent);
 }
 
 void Tween::Goto(double time, bool silent) {
@@ -161,9 +160,9 @@ void Tween::Goto(double time, bool silent) {
 void Tween::Advance(double dt) {
   _Elapsed += dt;
   double time = _Elapsed - _Delay;
-  if (time < -TimeEpsilon) return;
+  if (time < -TimeTolerance) return;
   double total = TotalDuration();
-  bool done = time >= total - TimeEpsilon;
+  bool done = time >= total - TimeTolerance;
   Goto(done ? total : std::max(time, 0.0), false);
   if (!done || _Killed) return;
   _Completed = true;

@@ -27,7 +27,7 @@ class Tween : public Object {
   // Sets the curve (tweens start with out-quadratic, sequences with linear).
   Tween& SetEase(Ease ease);
   // Waits `seconds` before starting (the start value is read when the wait is over); negative counts as 0.
-  Tween& SetDelay(float seconds);
+  Tween& SetDelay(double seconds);
   // Plays `count` times (−1: forever; 0 counts as 1). A tween inside a sequence cannot loop forever:
   // that is refused with an error and the count stays as it was.
   Tween& SetLoops(int count, LoopType type = LoopType::Restart);
@@ -60,8 +60,8 @@ class Tween : public Object {
   bool IsPlaying() const;
   bool IsComplete() const { return _Completed; }
   // Length of one loop, or of all loops (infinity when endless); the delay is not included.
-  float Duration(bool includeLoops = true) const;
-  float Delay() const { return static_cast<float>(_Delay); }
+  double Duration(bool includeLoops = true) const;
+  double Delay() const { return _Delay; }
   int Loops() const { return _Loops; }
   Ease GetEase() const { return _Ease; }
   // What the tween is tied to, or null.
@@ -74,7 +74,7 @@ class Tween : public Object {
   // Called once, when the tween starts: reads its start values.
   virtual void Begin() {}
   // Shows the state at an eased fraction of one loop; `silent` asks not to run callbacks.
-  virtual void Apply(float eased, bool silent) = 0;
+  virtual void Apply(double eased, bool silent) = 0;
   // A restart loop jumps from one edge of a loop to the other without playing through it; only
   // stateful tweens (sequences) need to do anything.
   virtual void JumpToLoopEdge(bool toStart) {}

@@ -31,8 +31,8 @@ class ValueTween final : public Tween {
   void Begin() override {
     if (TargetAlive() && _Get) _Start = _Get();
   }
-  void Apply(float eased, bool) override {
-    if (TargetAlive() && _Set) _Set(Mix(_Start, _End, eased));
+  void Apply(double eased, bool) override {
+    if (TargetAlive() && _Set) _Set(Mix(_Start, _End, static_cast<float>(eased)));
   }
 
  private:
@@ -47,9 +47,9 @@ enum class ShakeKind { Position, Rotation, Scale };
 // Offsets computed when the shake starts; between two offsets the value eases out-quadratic.
 class ShakeTween final : public Tween {
  public:
-  ShakeTween(RectTransform& rt, ShakeKind kind, float duration, float strength, int vibrato, float randomness,
+  ShakeTween(RectTransform& rt, ShakeKind kind, double duration, float strength, int vibrato, float randomness,
              bool fadeOut)
-      : _Rt(&rt), _Kind(kind), _Duration(std::max(duration, 0.0f)), _Strength(std::fabs(strength)),
+      : _Rt(&rt), _Kind(kind), _Duration(std::max(duration, 0.0)), _Strength(std::fabs(strength)),
         _Vibrato(vibrato), _Randomness(randomness), _FadeOut(fadeOut) {
     SetEase(Ease::Linear);  // steps of equal time
   }
@@ -64,8 +64,8 @@ class ShakeTween final : public Tween {
       case ShakeKind::Rotation: _Start = {_Rt->Rotation(), 0}; break;
       case ShakeKind::Scale: _Start = _Rt->LocalScale(); break;
     }
-    // The small bias keeps 0.7 s × 10 (6.9999998 in floats) at 7 steps.
-    int steps = static_cast<int>(std::floor(static_cast<double>(_Vibrato) * _Duration + 1e-4));
+    // The small bias keeps 0.7 s × 10 (6.9999999 in binary fractions) at 7 steps.
+    int steps = static_cast<int>(std::floor(_Vibrato * _Duration + 1e-4));
     steps = std::max(steps, 2);
     _Offsets.assign(steps, Vec2{});
     float angle = RandomUnit() * 360.0f;
@@ -74,20 +74,25 @@ class ShakeTween final : public Tween {
       float size = _FadeOut ? _Strength * static_cast<float>(steps - 1 - i) / static_cast<float>(steps - 1)
                             : _Strength;
       float r = angle * Deg2Rad;
-      // Rotation has one axis: the direction only says which way, the size is the whole offset.
-      _Offsets[i] = _Kind == ShakeKind::Rotation ? Vec2{std::cos(r) >= 0 ? size : -size, 0}
-                                                 : Vec2{std::cos(r), std::sin(r)} * size;
+      // Rotation and scale have one degree of freedom: the direction only says which way, the
+      // size is the whole offset (on both scale axes, so the picture keeps its proportions).
+      float signed_ = std::cos(r) >= 0 ? size : -size;
+      switch (_Kind) {
+        case ShakeKind::Position: _Offsets[i] = Vec2{std::cos(r), std::sin(r)} * size; break;
+        case ShakeKind::Rotation: _Offsets[i] = Vec2{signed_, 0}; break;
+        case ShakeKind::Scale: _Offsets[i] = Vec2{signed_, signed_}; break;
+      }
     }
     // The last step leads back to where the shake began.
   }
 
-  void Apply(float eased, bool) override {
+  void Apply(double eased, bool) override {
     if (!TargetAlive() || _Offsets.empty()) return;
     int steps = static_cast<int>(_Offsets.size());
-    float x = std::clamp(eased, 0.0f, 1.0f) * static_cast<float>(steps);
+    double x = std::clamp(eased, 0.0, 1.0) * steps;
     int step = std::min(static_cast<int>(x), steps - 1);
     Vec2 from = step > 0 ? _Offsets[step - 1] : Vec2{};
-    Vec2 offset = Mix(from, _Offsets[step], Evaluate(Ease::OutQuad, x - static_cast<float>(step)));
+    Vec2 offset = Mix(from, _Offsets[step], static_cast<float>(Evaluate(Ease::OutQuad, x - step)));
     switch (_Kind) {
       case ShakeKind::Position: _Rt->SetPosition(_Start + offset); break;
       case ShakeKind::Rotation: _Rt->SetRotation(_Start.X + offset.X); break;
@@ -98,7 +103,8 @@ class ShakeTween final : public Tween {
  private:
   RectTransform* _Rt;
   ShakeKind _Kind;
-  float _Duration, _Strength;
+  double _Duration;
+  float _Strength;
   int _Vibrato;
   float _Randomness;
   bool _FadeOut;
@@ -221,85 +227,85 @@ float TweenManager::Random01() {
 // -------------------------------------------------------------------------------------------- makers
 
 Tween& TweenManager::To(const Object* target, std::function<float()> get, std::function<void(float)> set, float end,
-                        float duration) {
+                        double duration) {
   return Register(std::make_unique<ValueTween<float>>(std::move(get), std::move(set), end, duration))
       .SetTarget(target);
 }
 
 Tween& TweenManager::To(const Object* target, std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 end,
-                        float duration) {
+                        double duration) {
   return Register(std::make_unique<ValueTween<Vec2>>(std::move(get), std::move(set), end, duration))
       .SetTarget(target);
 }
 
 Tween& TweenManager::To(const Object* target, std::function<Color()> get, std::function<void(Color)> set, Color end,
-                        float duration) {
+                        double duration) {
   return Register(std::make_unique<ValueTween<Color>>(std::move(get), std::move(set), end, duration))
       .SetTarget(target);
 }
 
-Tween& TweenManager::Move(RectTransform& rt, Vec2 world, float duration) {
+Tween& TweenManager::Move(RectTransform& rt, Vec2 world, double duration) {
   RectTransform* r = &rt;
   return To(r, [r] { return r->Position(); }, [r](Vec2 v) { r->SetPosition(v); }, world, duration);
 }
 
-Tween& TweenManager::LocalMove(RectTransform& rt, Vec2 local, float duration) {
+Tween& TweenManager::LocalMove(RectTransform& rt, Vec2 local, double duration) {
   RectTransform* r = &rt;
   return To(r, [r] { return r->LocalPosition(); }, [r](Vec2 v) { r->SetLocalPosition(v); }, local, duration);
 }
 
-Tween& TweenManager::AnchorMove(RectTransform& rt, Vec2 anchored, float duration) {
+Tween& TweenManager::AnchorMove(RectTransform& rt, Vec2 anchored, double duration) {
   RectTransform* r = &rt;
   return To(r, [r] { return r->AnchoredPosition(); }, [r](Vec2 v) { r->SetAnchoredPosition(v); }, anchored,
             duration);
 }
 
-Tween& TweenManager::AnchorMoveY(RectTransform& rt, float y, float duration) {
+Tween& TweenManager::AnchorMoveY(RectTransform& rt, float y, double duration) {
   RectTransform* r = &rt;
   return To(r, [r] { return r->AnchoredPosition().Y; },
             [r](float v) { r->SetAnchoredPosition({r->AnchoredPosition().X, v}); }, y, duration);
 }
 
-Tween& TweenManager::Rotate(RectTransform& rt, float degrees, float duration) {
+Tween& TweenManager::Rotate(RectTransform& rt, float degrees, double duration) {
   RectTransform* r = &rt;
   return To(r, [r] { return r->Rotation(); }, [r](float v) { r->SetRotation(v); }, degrees, duration);
 }
 
-Tween& TweenManager::Scale(RectTransform& rt, Vec2 scale, float duration) {
+Tween& TweenManager::Scale(RectTransform& rt, Vec2 scale, double duration) {
   RectTransform* r = &rt;
   return To(r, [r] { return r->LocalScale(); }, [r](Vec2 v) { r->SetLocalScale(v); }, scale, duration);
 }
 
-Tween& TweenManager::Fade(Graphic& graphic, float alpha, float duration) {
+Tween& TweenManager::Fade(Graphic& graphic, float alpha, double duration) {
   Graphic* g = &graphic;
   return To(g, [g] { return g->GetColor().A; }, [g](float a) { g->SetAlpha(a); }, alpha, duration);
 }
 
-Tween& TweenManager::Fade(CanvasGroup& group, float alpha, float duration) {
+Tween& TweenManager::Fade(CanvasGroup& group, float alpha, double duration) {
   CanvasGroup* g = &group;
   return To(g, [g] { return g->Alpha; }, [g](float a) { g->Alpha = a; }, alpha, duration);
 }
 
-Tween& TweenManager::ColorTo(Graphic& graphic, Color color, float duration) {
+Tween& TweenManager::ColorTo(Graphic& graphic, Color color, double duration) {
   Graphic* g = &graphic;
   return To(g, [g] { return g->GetColor(); }, [g](Color c) { g->SetColor(c); }, color, duration);
 }
 
-Tween& TweenManager::ShakePosition(RectTransform& rt, float duration, float strength, int vibrato, float randomness,
+Tween& TweenManager::ShakePosition(RectTransform& rt, double duration, float strength, int vibrato, float randomness,
                                    bool fadeOut) {
   return Register(std::make_unique<ShakeTween>(rt, ShakeKind::Position, duration, strength, vibrato, randomness,
                                                fadeOut))
       .SetTarget(&rt);
 }
 
-Tween& TweenManager::ShakeRotation(RectTransform& rt, float duration, float strength, int vibrato, float randomness,
+Tween& TweenManager::ShakeRotation(RectTransform& rt, double duration, float strength, int vibrato, float randomness,
                                    bool fadeOut) {
   return Register(std::make_unique<ShakeTween>(rt, ShakeKind::Rotation, duration, strength, vibrato, randomness,
                                                fadeOut))
       .SetTarget(&rt);
 }
 
-Tween& TweenManager::ShakeScale(RectTransform& rt, float duration, float strength, int vibrato, float randomness,
+Tween& TweenManager::ShakeScale(RectTransform& rt, double duration, float strength, int vibrato, float randomness,
                                 bool fadeOut) {
   return Register(std::make_unique<ShakeTween>(rt, ShakeKind::Scale, duration, strength, vibrato, randomness,
                                                fadeOut))

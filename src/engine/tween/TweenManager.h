@@ -30,47 +30,48 @@ class TweenManager {
   // ---- Any value. `target` (may be null) ties the tween's life to an object; the getter is read
   // when the tween starts, the setter written on every step. Duration in seconds (≤ 0: at once).
   Tween& To(const Object* target, std::function<float()> get, std::function<void(float)> set, float end,
-            float duration);
+            double duration);
   Tween& To(const Object* target, std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 end,
-            float duration);
+            double duration);
   Tween& To(const Object* target, std::function<Color()> get, std::function<void(Color)> set, Color end,
-            float duration);
+            double duration);
 
   // ---- Rect transform shortcuts (tied to the transform, so to its object).
   // Moves the pivot to a world (root canvas) point.
-  Tween& Move(RectTransform& rt, Vec2 world, float duration);
+  Tween& Move(RectTransform& rt, Vec2 world, double duration);
   // Moves the pivot to a point in the parent's local space.
-  Tween& LocalMove(RectTransform& rt, Vec2 local, float duration);
+  Tween& LocalMove(RectTransform& rt, Vec2 local, double duration);
   // Moves the anchored position (layout coordinates).
-  Tween& AnchorMove(RectTransform& rt, Vec2 anchored, float duration);
+  Tween& AnchorMove(RectTransform& rt, Vec2 anchored, double duration);
   // Moves the anchored position's height only.
-  Tween& AnchorMoveY(RectTransform& rt, float y, float duration);
+  Tween& AnchorMoveY(RectTransform& rt, float y, double duration);
   // Turns about z to `degrees`, counting whole turns: from 0, −360 is one full clockwise turn.
-  Tween& Rotate(RectTransform& rt, float degrees, float duration);
-  Tween& Scale(RectTransform& rt, Vec2 scale, float duration);
-  Tween& Scale(RectTransform& rt, float scale, float duration) { return Scale(rt, Vec2{scale, scale}, duration); }
+  Tween& Rotate(RectTransform& rt, float degrees, double duration);
+  Tween& Scale(RectTransform& rt, Vec2 scale, double duration);
+  Tween& Scale(RectTransform& rt, float scale, double duration) { return Scale(rt, Vec2{scale, scale}, duration); }
 
   // ---- Graphic and group shortcuts (tied to the component).
   // Alpha of a picture or a text, leaving its tint.
-  Tween& Fade(Graphic& graphic, float alpha, float duration);
+  Tween& Fade(Graphic& graphic, float alpha, double duration);
   // Alpha of a group.
-  Tween& Fade(CanvasGroup& group, float alpha, float duration);
+  Tween& Fade(CanvasGroup& group, float alpha, double duration);
   // All four channels of a graphic's colour (its own colour, not the tint that controls set).
-  Tween& ColorTo(Graphic& graphic, Color color, float duration);
+  Tween& ColorTo(Graphic& graphic, Color color, double duration);
 
   // ---- Shakes: ⌊vibrato × duration⌋ steps (at least 2) of equal time, each to a random offset
   // turned about 180° ± `randomness` degrees from the previous one, of size `strength` (falling
   // linearly to 0 with `fadeOut`); the last step returns to the start value. The timeline is
   // linear, each step eases out-quadratic.
   // Offsets of the world position, in canvas units.
-  Tween& ShakePosition(RectTransform& rt, float duration, float strength, int vibrato = 10, float randomness = 90,
+  Tween& ShakePosition(RectTransform& rt, double duration, float strength, int vibrato = 10, float randomness = 90,
                        bool fadeOut = true);
   // Offsets of the rotation about z, in degrees: each step turns by its whole size, the direction
   // only choosing which way.
-  Tween& ShakeRotation(RectTransform& rt, float duration, float strength, int vibrato = 10, float randomness = 90,
+  Tween& ShakeRotation(RectTransform& rt, double duration, float strength, int vibrato = 10, float randomness = 90,
                        bool fadeOut = true);
-  // Offsets added to the scale, the direction sharing the size between the two axes.
-  Tween& ShakeScale(RectTransform& rt, float duration, float strength, int vibrato = 10, float randomness = 90,
+  // Offsets added to both scale axes alike, so the picture pulses larger and smaller: as with
+  // rotation, the direction only chooses the sign.
+  Tween& ShakeScale(RectTransform& rt, double duration, float strength, int vibrato = 10, float randomness = 90,
                     bool fadeOut = true);
 
   // An empty sequence, playing from the frame it was made in; fill it before the next tween update.

@@ -103,10 +103,7 @@ Rect RectMask2D::WorldClip() const {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-bool RectMask2D::Contains(Vec2 world) const {
-  const RectTransform& rt = Transform();
-  return rt.LocalRect().Contains(rt.WorldToLocal(world));
-}
+bool RectMask2D::Contains(Vec2 world) const { return Transform().ContainsWorldPoint(world); }
 
 // ------------------------------------------------------------------------------------- conversions
 
@@ -126,7 +123,7 @@ Vec2 ScreenToLocal(const RectTransform& rect, Vec2 screen) {
 }
 
 bool RectContainsScreenPoint(const RectTransform& rect, Vec2 screen) {
-  return rect.LocalRect().Contains(ScreenToLocal(rect, screen));
+  return rect.ContainsWorldPoint(CameraOf(*rect.GetGameObject()).ScreenToWorld(screen));
 }
 
 }  // namespace engine

@@ -38,6 +38,7 @@ void EventSystem::PushPointerMove(Vec2 screen) { _Queue.push_back({Queued::Kind:
 void EventSystem::PushPointerUp(Vec2 screen) { _Queue.push_back({Queued::Kind::Up, screen, {}}); }
 void EventSystem::PushText(std::string utf8) { _Queue.push_back({Queued::Kind::Text, {}, std::move(utf8)}); }
 void EventSystem::PushKey(EditKey key) { _Queue.push_back({Queued::Kind::Key, {}, {}, key}); }
+void EventSystem::PushBack() { _Queue.push_back({Queued::Kind::Back, {}, {}}); }
 
 bool EventSystem::HandleSdlEvent(const SDL_Event& e, Vec2 viewportOrigin) {
   auto toScreen = [&](int x, int y) { return Vec2{static_cast<float>(x), static_cast<float>(y)} - viewportOrigin; };
@@ -57,7 +58,10 @@ bool EventSystem::HandleSdlEvent(const SDL_Event& e, Vec2 viewportOrigin) {
       PushText(e.text.text);
       return true;
     case SDL_KEYDOWN:
-      if (e.key.keysym.sym == SDLK_BACKSPACE) PushKey(EditKey::Backspace);
+      if (e.key.keysym.sym == SDLK_AC_BACK || e.key.keysym.sym == SDLK_ESCAPE) {
+        // A held key repeats: one press is one back.
+        if (!e.key.repeat) PushBack();
+      } else if (e.key.keysym.sym == SDLK_BACKSPACE) PushKey(EditKey::Backspace);
       else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) PushKey(EditKey::Return);
       else return false;
       return true;
@@ -80,6 +84,12 @@ void EventSystem::ProcessEvents() {
         break;
       case Queued::Kind::Key:
         if (InputField* f = _Focus.Get(); f && f->IsInteractable()) f->Key(q.Key);
+        break;
+      case Queued::Kind::Back:
+        if (OnBack) {
+          std::function<void()> back = OnBack;  // it may replace itself while it runs
+          back();
+        }
         break;
     }
   }

@@ -2,6 +2,7 @@
 // typed text, processed in the Input phase through the hit queries; the handler interfaces any
 // component can implement; the focused input field.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,8 +84,13 @@ class EventSystem {
   void PushPointerUp(Vec2 screen);
   void PushText(std::string utf8);
   void PushKey(EditKey key);
-  // Queues what a window event means for the UI (left mouse button, motion, text input, backspace and
-  // return); touches arrive as SDL's mouse events. Mouse positions are window pixels, made relative to
+  // Queues a press of the back key (Android's back, Escape on a desktop).
+  void PushBack();
+  // What the back key does, run in the Input phase; the engine knows no screens, so whoever owns them
+  // sets it. Empty: the key does nothing.
+  std::function<void()> OnBack;
+  // Queues what a window event means for the UI (left mouse button, motion, text input, backspace,
+  // return and the back key); touches arrive as SDL's mouse events. Mouse positions are window pixels, made relative to
   // `viewportOrigin` (where the game's screen starts in the window). Returns true when the event was taken.
   bool HandleSdlEvent(const SDL_Event& event, Vec2 viewportOrigin = {});
   // Runs every queued event now, in order (the Input hook calls it).
@@ -111,7 +117,7 @@ class EventSystem {
 
  private:
   struct Queued {
-    enum class Kind { Down, Move, Up, Text, Key } Type;
+    enum class Kind { Down, Move, Up, Text, Key, Back } Type;
     Vec2 Pos;
     std::string Utf8;
     EditKey Key = EditKey::Return;

@@ -3,9 +3,6 @@
 
 namespace engine {
 
-bool Graphic::Raycast(Vec2 world) const {
-  const RectTransform& rt = Transform();
-  return rt.LocalRect().Contains(rt.WorldToLocal(world));
-}
+bool Graphic::Raycast(Vec2 world) const { return Transform().ContainsWorldPoint(world); }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // a fade does not rasterise again.
 #include "engine/ui/Text.h"
 
+#include <cstdint>
+
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/LayoutContext.h"
 #include "engine/core/Runtime.h"
@@ -27,7 +29,38 @@ bool Text::ParseAnchor(const std::string& name, TextAnchor& out) {
 TextStyle Text::EffectiveStyle() const {
   TextStyle s = Style;
   s.TextColor = {_Color.R, _Color.G, _Color.B, 1.0f};
+  s.Size = FittedSize();
   return s;
+}
+
+int Text::FittedSize() const {
+  if (!BestFit || _Text.empty() || !Style.Font || MinSize >= Style.Size) return Style.Size;
+  Vec2 box = Transform().Size();
+  std::string key = _Text;
+  key += '\x1f';
+  key += std::to_string(box.X) + ',' + std::to_string(box.Y) + ',' + std::to_string(Style.Size) + ',' +
+         std::to_string(MinSize) + ',' + std::to_string(reinterpret_cast<uintptr_t>(Style.Font.get())) + ',' +
+         std::to_string(Style.Wrap) + ',' + std::to_string(Style.LineSpacing);
+  if (key == _FitKey) return _FitSize;
+  TextService& service = Runtime::Current().Service<TextService>();
+  TextStyle s = Style;
+  auto fits = [&](int size) {
+    s.Size = size;
+    Vec2 need = service.Layout(_Text, s, box.X).Size;
+    // Half a unit of slack: measured advances are rounded to whole pixels of the canvas size.
+    return need.Y <= box.Y + 0.5f && need.X <= box.X + 0.5f;
+  };
+  // The laid-out height only grows with the size, so the largest size that fits is found by halving.
+  int lo = MinSize, hi = Style.Size;
+  if (fits(hi)) lo = hi;
+  while (lo < hi) {
+    int mid = (lo + hi + 1) / 2;
+    if (fits(mid)) lo = mid;
+    else hi = mid - 1;
+  }
+  _FitKey = std::move(key);
+  _FitSize = lo;
+  return lo;
 }
 
 Vec2 Text::PreferredSize(float width) const {
@@ -69,6 +102,10 @@ void Text::Deserialize(const nlohmann::json& j, LayoutContext& context) {
   Style.Shadow = fields::Bool(j, "shadow", Style.Shadow);
   Style.ShadowOffset = fields::Vector2(j, "shadowOffset", Style.ShadowOffset);
   Style.ShadowColor = fields::ColorValue(j, "shadowColor", Style.ShadowColor);
+  BestFit = fields::Bool(j, "bestFit", BestFit);
+  MinSize = fields::Int(j, "minSize", MinSize);
+  if (BestFit && (MinSize <= 0 || MinSize > Style.Size))
+    throw LayoutError("field \"minSize\" must be positive and at most \"size\"");
   RaycastTarget = fields::Bool(j, "raycastTarget", RaycastTarget);
 }
 

@@ -91,7 +91,10 @@ struct HitVisitor {
   void PopMask() const {}
   void Visit(Graphic& g, const GroupState& s) {
     int index = DrawIndex++;
-    if (s.BlocksRaycasts && g.RaycastTarget && g.Raycast(World)) Out.push_back({&g, g.GetGameObject(), SortingOrder, index});
+    // A graphic flattened by a zero scale (a dialog about to grow) neither takes nor blocks hits,
+    // whatever its own hit shape says.
+    if (s.BlocksRaycasts && g.RaycastTarget && !g.Transform().WorldMatrix().IsSingular() && g.Raycast(World))
+      Out.push_back({&g, g.GetGameObject(), SortingOrder, index});
   }
 };
 

@@ -26,4 +26,23 @@ void SafeAreaAdapter::Adapt(engine::RectTransform& rectTransform) {
   Adapt(rectTransform, engine::Runtime::Current().Service<engine::Screen>(), scale);
 }
 
-void SafeAreaAdapter::Start() { Adapt(Transform()); }
+void SafeAreaAdapter::OnEnable() {
+  if (_Adapted || _Listening) return;
+  engine::Runtime::Current().Service<engine::UiSystem>().AddLayoutClient(this);
+  _Listening = true;
+}
+
+void SafeAreaAdapter::OnDisable() {
+  if (!_Listening) return;
+  engine::Runtime::Current().Service<engine::UiSystem>().RemoveLayoutClient(this);
+  _Listening = false;
+}
+
+void SafeAreaAdapter::OnDestroy() { OnDisable(); }
+
+void SafeAreaAdapter::OnUiLayout() {
+  if (_Adapted) return;
+  _Adapted = true;
+  Adapt(Transform());
+  OnDisable();
+}

@@ -2,12 +2,13 @@
 // top edge of its rectangle.
 #pragma once
 #include "engine/core/Object.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 struct Screen;
 }
 
-class SafeAreaAdapter : public engine::ComponentOf<SafeAreaAdapter> {
+class SafeAreaAdapter : public engine::ComponentOf<SafeAreaAdapter>, public engine::ILayoutClient {
  public:
   // On a portrait screen (height ≥ width) moves `rectTransform`'s top edge down by half of (screen
   // height − safe-area height), in screen pixels turned into the rect's canvas units; its other edges
@@ -16,7 +17,20 @@ class SafeAreaAdapter : public engine::ComponentOf<SafeAreaAdapter> {
   // The same against an explicit screen and canvas scale factor (canvas units per pixel = 1 / scale).
   static void Adapt(engine::RectTransform& rectTransform, const engine::Screen& screen, float scaleFactor);
 
+ SafeAreaAdapter() = default;
+  // A copy adapts its own rectangle anew.
+  SafeAreaAdapter(const SafeAreaAdapter& other) : ComponentOf(other) {}
+
+  // Adapts its own rectangle once, in the layout step of the frame it first becomes active in: a
+  // screen opened during a frame is drawn at the end of that frame, before any Start would run.
+  void OnUiLayout() override;
+
  protected:
-  // Adapts its own rectangle once.
-  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  bool _Adapted = false;
+  bool _Listening = false;
 };

@@ -2,6 +2,7 @@
 #include "framework/ui/BasePanel.h"
 
 #include "engine/assets/LayoutContext.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 
 void BasePanel::OnInit() {
@@ -23,6 +24,19 @@ FUniversalPanel& BasePanel::Fp() {
 engine::GameObject* BasePanel::GetFObject(const std::string& name) { return Fp().GetFObject(name); }
 
 void BasePanel::CloseSelf() { UIManager::Instance().Close(this); }
+
+bool BasePanel::OnBack() {
+  for (const char* name : {"F_CloseBtn", "F_BackBtn", "F_CancelBtn"}) {
+    if (!Fp().IsHave(name)) continue;
+    engine::GameObject* element = Fp().GetFObject(name);
+    auto* button = element ? element->GetComponent<engine::Button>() : nullptr;
+    if (button && button->IsInteractable()) {
+      button->Press();
+      return true;
+    }
+  }
+  return true;
+}
 
 void BasePanel::ChangeSort(std::int32_t sortLayer) {
   SortLayer = sortLayer;

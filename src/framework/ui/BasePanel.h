@@ -31,6 +31,11 @@ class BasePanel : public engine::Component {
   virtual void OnSortChange() {}
   // Runs when the screen's object is destroyed.
   virtual void OnClear() {}
+  // The back key reached this screen, the topmost one. The base presses the screen's close button (the
+  // first shown of "F_CloseBtn", "F_BackBtn" and "F_CancelBtn"), as a tap would, or does nothing
+  // when it has none. Returns false to let the key through to the screen below (a layer that
+  // covers nothing, such as floating tips).
+  virtual bool OnBack();
 
   // The element named `name` (see FUniversalPanel::GetFObject).
   engine::GameObject* GetFObject(const std::string& name);

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "engine/core/Runtime.h"
+#include "engine/ui/EventSystem.h"
 #include "framework/Log.h"
 #include "framework/res/PathDef.h"
 #include "framework/res/ResLoader.h"
@@ -94,6 +95,7 @@ void UIManager::InitRoot() {
     return;
   }
   engine::Runtime::Current().GetScene().Instantiate(*layout, nullptr);
+  engine::Runtime::Current().Service<engine::EventSystem>().OnBack = [this] { Back(); };
   UIRoot* root = UIRoot::Instance();
   for (UILayer layer : Layers) {
     UIGroup& group = panelGroupDict[layer];
@@ -155,4 +157,21 @@ void UIManager::Close(BasePanel* panel) {
 
 void UIManager::CloseAll() {
   for (auto& [layer, group] : panelGroupDict) group.CloseAll();
+}
+
+void UIManager::Back() {
+  // Handles, not pointers: a screen that takes the key may close (and destroy) itself or others.
+  struct Open {
+    engine::Ref<BasePanel> Panel;
+    std::int32_t Sort;
+    size_t Place;  // hierarchy order, which breaks ties of drawing order: later is in front
+  };
+  std::vector<Open> open;
+  for (auto& [layer, group] : panelGroupDict)
+    for (auto& panel : group.panelList)
+      if (panel) open.push_back({panel, panel->SortLayer, open.size()});
+  std::sort(open.begin(), open.end(),
+            [](const Open& a, const Open& b) { return a.Sort != b.Sort ? a.Sort > b.Sort : a.Place > b.Place; });
+  for (Open& o : open)
+    if (BasePanel* p = o.Panel.Get(); p && p->GetGameObject()->ActiveInHierarchy() && p->OnBack()) return;
 }

@@ -68,6 +68,10 @@ class UIManager : public Singleton<UIManager> {
   void Close(BasePanel* panel);
   // Closes every open screen of every group (destroyed at the end of the frame).
   void CloseAll();
+  // The back key: offered to the open screens from the front-most down (highest drawing order, the
+  // later-opened first among equals) until one takes it (BasePanel::OnBack). InitRoot routes the
+  // engine's back key here.
+  void Back();
 
   // The group of a layer, or null before InitRoot.
   UIGroup* GetGroup(UILayer layer);

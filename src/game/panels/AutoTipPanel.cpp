@@ -172,8 +172,18 @@ void AutoTipPanel::RenderRewardItem(int index, FUniversalPanel* entry) {
     flying.push_back(image);
   }
 
+  // A reward whose counter is not on screen (no main screen, an item without a counter) flies to the
+  // middle of the screen, where a camera-space canvas has its world origin, rather than into the
+  // bottom-left corner.
   auto found = _FlyPosDict.find(reward.ItemId);
-  engine::Vec2 target = found != _FlyPosDict.end() ? found->second : engine::Vec2{0, 0};
+  engine::Vec2 target;
+  if (found != _FlyPosDict.end()) {
+    target = found->second;
+  } else {
+    engine::Vec2 corners[4];
+    GetGameObject()->Transform().GetWorldCorners(corners);
+    target = (corners[0] + corners[2]) * 0.5f;
+  }
 
   engine::GameObject* showItem = entry->GetFObject("S_ShowItem");
   if (!showItem) return;

@@ -45,6 +45,8 @@ class AutoTipPanel : public engine::ComponentOf<AutoTipPanel, BasePanel> {
 
   // Finds the tip and reward elements and subscribes to the two events.
   void OnInit() override;
+  // The tips float over every screen and take no input: the back key goes to the screen below.
+  bool OnBack() override { return false; }
   // Shows the tip unless one is on screen (tips are dropped, not queued).
   void ShowTip(const ShowTipEvent& evt);
   // The end of a tip: invisible, and the next tip may show.

@@ -4,6 +4,7 @@
 // [SECTION] Commands: click, drag, type, call
 // [SECTION] State
 // [SECTION] Running lines and files
+// [SECTION] The play loop: expectations and board entries
 #include "game/script/ScriptRunner.h"
 
 #include <filesystem>
@@ -20,12 +21,18 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "framework/Log.h"
+#include "framework/events/EventManger.h"
 #include "framework/save/SaveHelper.h"
 #include "framework/ui/BasePanel.h"
 #include "framework/ui/TypeName.h"
 #include "framework/ui/UIManager.h"
 #include "game/data/Data.h"
+#include "game/manager/CardManager.h"
+#include "game/manager/Client.h"
+#include "game/manager/SwordManager.h"
 #include "game/panels/AutoTipPanel.h"
+#include "game/panels/EventPanel.h"
 #include "game/panels/FakerClosePanel.h"
 #include "game/panels/SecondPanel.h"
 
@@ -96,9 +103,15 @@ std::string PathInside(const engine::GameObject* root, const engine::GameObject*
 
 std::string Describe(const engine::GameObject* object) { return object ? object->Path() : "(nothing)"; }
 
+bool Expect(const json& arg, std::string& error);
+void AddPlayEntries(ScriptRunner& runner);
+
 }  // namespace
 
-ScriptRunner::ScriptRunner(engine::Application& app) : _App(app) { AddGameEntries(); }
+ScriptRunner::ScriptRunner(engine::Application& app) : _App(app) {
+  AddGameEntries();
+  AddPlayEntries(*this);
+}
 
 // ------------------------------------------------------------------------------------- [SECTION] Finding
 
@@ -415,11 +428,12 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
       return false;
     }
     if (verb == "call") return Call(arg, error);
+    if (verb == "expect") return Expect(arg, error);
   } catch (const std::exception& e) {
     error = "the game failed: " + std::string(e.what());
     return false;
   }
-  error = "unknown command \"" + verb + "\" (known: advance, click, drag, type, screenshot, state, call)";
+  error = "unknown command \"" + verb + "\" (known: advance, click, drag, type, screenshot, state, call, expect)";
   return false;
 }
 
@@ -453,3 +467,137 @@ int ScriptRunner::RunFile(const std::string& path, std::ostream& errors) {
   }
   return Run(in, path, errors);
 }
+
+// ---------------------------------------------------------- [SECTION] The play loop: expectations and board entries
+
+namespace {
+
+// The value at a dotted path ("SwordData.SwordList.0.ProID"): object keys and array positions.
+const nlohmann::ordered_json* At(const nlohmann::ordered_json& root, const std::string& path, std::string& error) {
+  const nlohmann::ordered_json* at = &root;
+  size_t begin = 0;
+  while (begin <= path.size()) {
+    size_t dot = path.find('.', begin);
+    std::string part = path.substr(begin, dot == std::string::npos ? std::string::npos : dot - begin);
+    if (at->is_object() && at->contains(part)) {
+      at = &(*at)[part];
+    } else if (at->is_array() && !part.empty() && part.find_first_not_of("0123456789") == std::string::npos &&
+               std::stoul(part) < at->size()) {
+      at = &(*at)[std::stoul(part)];
+    } else {
+      error = "the record has nothing at " + path;
+      return nullptr;
+    }
+    if (dot == std::string::npos) break;
+    begin = dot + 1;
+  }
+  return at;
+}
+
+// {"text": "Panel/Name", "is" | "has": TEXT}, {"record": PATH, "is": VALUE} (the record the game holds
+// now), {"open": PANEL}, {"closed": PANEL}, {"hidden": "Panel/Name"}. False with the difference in `error`.
+bool Expect(const json& arg, std::string& error) {
+  if (!arg.is_object()) {
+    error = "expect takes {\"text\"|\"record\"|\"open\"|\"closed\"|\"hidden\": ..., \"is\"|\"has\": ...}";
+    return false;
+  }
+  auto want = [&](const char* key) -> std::string { return arg.contains(key) && arg[key].is_string() ? arg[key].get<std::string>() : ""; };
+  if (arg.contains("text")) {
+    engine::GameObject* object = ScriptRunner::Resolve(want("text"), error);
+    if (!object) return false;
+    auto* text = object->GetComponent<engine::Text>();
+    if (!text) {
+      error = want("text") + " has no text";
+      return false;
+    }
+    const std::string& shown = text->GetText();
+    if (arg.contains("is") && shown != want("is")) {
+      error = want("text") + " shows \"" + shown + "\", not \"" + want("is") + "\"";
+      return false;
+    }
+    if (arg.contains("has") && shown.find(want("has")) == std::string::npos) {
+      error = want("text") + " shows \"" + shown + "\", without \"" + want("has") + "\"";
+      return false;
+    }
+    return true;
+  }
+  if (arg.contains("record")) {
+    if (!Data::PlayerData) {
+      error = "no record is loaded";
+      return false;
+    }
+    const nlohmann::ordered_json record = Data::PlayerData->ToJson();
+    const nlohmann::ordered_json* value = At(record, want("record"), error);
+    if (!value) return false;
+    if (!arg.contains("is") || *value != arg["is"]) {
+      error = "the record's " + want("record") + " is " + value->dump() + ", not " + (arg.contains("is") ? arg["is"].dump() : "given");
+      return false;
+    }
+    return true;
+  }
+  if (arg.contains("open") || arg.contains("closed")) {
+    const bool open = arg.contains("open");
+    const std::string panel = want(open ? "open" : "closed");
+    if ((ScriptRunner::FindPanel(panel) != nullptr) == open) return true;
+    error = panel + (open ? " is not open" : " is open");
+    return false;
+  }
+  if (arg.contains("hidden")) {
+    std::string ignored;
+    if (!ScriptRunner::Resolve(want("hidden"), ignored)) return true;
+    error = want("hidden") + " is shown";
+    return false;
+  }
+  error = "expect names nothing to check";
+  return false;
+}
+
+// Board set-ups a script needs to reach a screen state without playing up to it by luck: the rules'
+// own operations (a sword joins the rack, an event-style fight), and a row of given cards put up the
+// way a continued life shows its saved row.
+void AddPlayEntries(ScriptRunner& runner) {
+  runner.AddEntry("SwordManager.AddSword", [](const json& a) -> std::string {
+    if (a.size() != 1 || !a[0].is_number_integer()) return "SwordManager.AddSword takes [swordId]";
+    return SwordManager::Instance().AddSword(a[0].get<int32_t>()) ? "" : "no sword kind " + a[0].dump();
+  });
+  runner.AddEntry("CardManager.FightMonster", [](const json& a) -> std::string {
+    if (a.size() != 1 || !a[0].is_number_integer()) return "CardManager.FightMonster takes [monsterId]";
+    CardManager::Instance().FightMonster(a[0].get<int32_t>());
+    return "";
+  });
+  runner.AddEntry("Client.ReturnToMenu", [](const json& a) -> std::string {
+    if (!a.empty()) return "Client.ReturnToMenu takes no arguments";
+    if (!Client::Instance().ReturnToMenu) return "the game has no way back to the menu yet";
+    // Leaves the life as it is, as closing the game mid-life does.
+    Client::Instance().ReturnToMenu();
+    return "";
+  });
+  runner.AddEntry("UIManager.CloseIfOpen", [](const json& a) -> std::string {
+    if (a.size() != 1 || !a[0].is_string()) return "UIManager.CloseIfOpen takes [panelClass]";
+    if (BasePanel* panel = ScriptRunner::FindPanel(a[0].get<std::string>())) UIManager::Instance().Close(panel);
+    return "";
+  });
+  runner.AddEntry("Script.SkipStoryEvents", [](const json& a) -> std::string {
+    if (!a.empty()) return "Script.SkipStoryEvents takes no arguments";
+    // The story events a turn brings depend on the life's seed; a script that is not about them notes
+    // them in the log instead of stopping at their screen.
+    EventPanel::ShowEventHook = [](int32_t eventId) { Log::Info("剧情事件略过: " + std::to_string(eventId)); };
+    return "";
+  });
+  runner.AddEntry("CardManager.SetRow", [](const json& a) -> std::string {
+    const char* usage = "CardManager.SetRow takes [[cardType, proId, value], ...] (at most three)";
+    if (a.size() != 1 || !a[0].is_array() || a[0].size() > 3 || !Data::PlayerData) return usage;
+    std::vector<CardInfo> row;
+    for (const json& c : a[0]) {
+      if (!c.is_array() || c.size() != 3 || !c[0].is_number_integer() || !c[1].is_number_integer() ||
+          !c[2].is_number_integer() || c[0].get<int>() < 0 || c[0].get<int>() > 3)
+        return usage;
+      row.push_back({.CardType = static_cast<CardType>(c[0].get<int>()), .ProId = c[1].get<int32_t>(), .Value = c[2].get<int32_t>()});
+    }
+    Data::PlayerData->CardData.Cards = row;
+    EventManger::Instance().Excute(RefreshCardEvent{});
+    return "";
+  });
+}
+
+}  // namespace

@@ -4,6 +4,10 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 #include "engine/core/Runtime.h"
 #include "engine/render/Text.h"
 #include "TestFont.h"
@@ -152,6 +156,26 @@ TEST_F(TextServiceTest, RasterisesColouredRunsAtTheRequestedDensity) {
   EXPECT_EQ(dark, 0) << "straight alpha: edge pixels keep the run colour";
 }
 
+TEST_F(TextServiceTest, ALineKeepsItsLaidOutWidthAtDensitiesThatGiveFractionalPixelSizes) {
+  // 31 units at half density is 15.5 px: set in whole pixels the line ran 3 % long, past its block.
+  const std::string line = "挑战天道试炼，成功后可延长寿元，挑战更强的敌人";
+  for (int size : {31, 37, 38}) {
+    for (float ppu : {0.5f, 0.5625f, 1.0f}) {
+      Style.Size = size;
+      const TextLayout layout = Text.Layout(line, Style, 2000);
+      const TextImage image = Text.Render(line, Style, {2000, 100}, ppu);
+      ASSERT_TRUE(image.Tex);
+      const Texture& t = *image.Tex;
+      int right = -1;
+      for (int y = 0; y < t.Height(); ++y)
+        for (int x = t.Width() - 1; x > right; --x)
+          if (At(t, x, y).A > 0) right = x;
+      const float inkRight = image.Local.X + (right + 1) / ppu;
+      EXPECT_NEAR(inkRight, layout.Size.X, size * 0.1f) << size << " units at " << ppu << " px per unit";
+    }
+  }
+}
+
 TEST_F(TextServiceTest, OutlineAndShadowDrawAroundTheGlyphs) {
   Style.TextColor = Color::White();
   const TextImage plain = Text.Render("剑", Style, {100, 100}, 1);
@@ -210,6 +234,74 @@ TEST_F(TextServiceTest, CachesBlocksInABoundedLru) {
   EXPECT_EQ(Text.Render("玄黄", Style, {200, 100}, 1).Tex, b.Tex);
   EXPECT_NE(Text.Render("天地", Style, {200, 100}, 1).Tex, a.Tex) << "evicted, so made again";
   EXPECT_LE(Text.CachedBlocks(), 2u);
+}
+
+// A font file of the built assets, read into FontData.
+std::shared_ptr<const FontData> BuiltFont(const std::string& name) {
+  auto data = std::make_shared<FontData>();
+  data->Name = name;
+  std::ifstream in(std::string(JX_ASSET_DIR) + "/Font/" + name + ".otf", std::ios::binary);
+  data->Bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return data;
+}
+
+// Sum of alpha differences between two blocks, over the larger of the two.
+long AlphaDifference(const Texture& a, const Texture& b) {
+  long d = 0;
+  for (int y = 0; y < std::max(a.Height(), b.Height()); ++y)
+    for (int x = 0; x < std::max(a.Width(), b.Width()); ++x) {
+      int pa = x < a.Width() && y < a.Height() ? At(a, x, y).A : 0;
+      int pb = x < b.Width() && y < b.Height() ? At(b, x, y).A : 0;
+      d += std::abs(pa - pb);
+    }
+  return d;
+}
+
+TEST_F(TextServiceTest, CharactersTheFontLacksAreSetInTheFallbackFaceOnly) {
+  // The game's own face holds only the characters the game ships; the fallback holds GB2312.
+  TextStyle own = Style;
+  own.Font = BuiltFont("NotoSansCJKsc-Regular");
+  std::shared_ptr<const FontData> fallback = BuiltFont("NotoSansCJKsc-Fallback");
+  ASSERT_FALSE(own.Font->Bytes.empty() || fallback->Bytes.empty()) << "the game's fonts are not built";
+  // A character from outside: common Chinese the game's texts happen not to use.
+  std::string outside;
+  {
+    TextService probe;
+    for (const char* c : {"裁", "粗", "鳏", "蹿", "颀", "媸"}) {
+      // Without a fallback a lacking character is set as the missing-glyph box, which differs from
+      // the character as the full face draws it.
+      TextImage boxed = probe.Render(c, own, {200, 100}, 1);
+      TextImage real = probe.Render(c, Style, {200, 100}, 1);
+      if (boxed.Tex && real.Tex && AlphaDifference(*boxed.Tex, *real.Tex) > 20000) {
+        outside = c;
+        break;
+      }
+    }
+  }
+  ASSERT_FALSE(outside.empty()) << "every candidate is in the game's face";
+
+  TextService withFallback;
+  int loads = 0;
+  withFallback.SetFallback([&] {
+    ++loads;
+    return fallback;
+  });
+  withFallback.Render("剑修", own, {400, 100}, 1);
+  EXPECT_EQ(loads, 0) << "text the font covers never loads the fallback";
+
+  for (const std::string& text : {outside, "剑" + outside + "修", "Lv" + outside + "9"}) {
+    SCOPED_TRACE(text);
+    // Laid out as wide as in the full face.
+    EXPECT_NEAR(withFallback.Layout(text, own, 600).Size.X, Text.Layout(text, Style, 600).Size.X, 1.0f);
+    TextImage mixed = withFallback.Render(text, own, {600, 100}, 1);
+    TextImage full = Text.Render(text, Style, {600, 100}, 1);
+    ASSERT_TRUE(mixed.Tex && full.Tex);
+    // Drawn as the full face draws it. Latin set in one go is kerned by its shaping, which a line
+    // cut into pieces of two faces places by the layout's measure instead: a pixel or two apart.
+    if (text.front() != 'L') EXPECT_LT(AlphaDifference(*mixed.Tex, *full.Tex), 4000);
+    else EXPECT_GT(Count(*mixed.Tex, [](Pixel p) { return p.A > 128; }), Count(*full.Tex, [](Pixel p) { return p.A > 128; }) * 9 / 10);
+  }
+  EXPECT_EQ(loads, 1) << "loaded once, on first need";
 }
 
 TEST_F(TextServiceTest, EmptyTextAndMissingFontGiveNothing) {

@@ -99,10 +99,10 @@ INSTANTIATE_TEST_SUITE_P(AllCurves, EaseTest, ::testing::ValuesIn(Curves),
 TEST(EaseDefaults, TheDefaultIsOutQuadraticAndBackOvershootsByTheStandardAmount) {
   EXPECT_EQ(DefaultEase, Ease::OutQuad);
   // Overshoot 1.70158 is the classic 10 %: out-back peaks at 1.0998, in-back dips to −0.0998.
-  float peak = 0, dip = 0;
+  double peak = 0, dip = 0;
   for (int i = 0; i <= 1000; ++i) {
-    peak = std::max(peak, Evaluate(Ease::OutBack, i / 1000.0f));
-    dip = std::min(dip, Evaluate(Ease::InBack, i / 1000.0f));
+    peak = std::max<double>(peak, Evaluate(Ease::OutBack, i / 1000.0f));
+    dip = std::min<double>(dip, Evaluate(Ease::InBack, i / 1000.0f));
   }
   EXPECT_NEAR(peak, 1.0998, 1e-3);
   EXPECT_NEAR(dip, -0.0998, 1e-3);

@@ -81,7 +81,9 @@ TEST_F(ShakeTest, EndsWhereItStartedAndNeverGoesBeyondItsStrength) {
       float widest = 0;
       while (shake && Now() < t0 + 5) {
         RunTo(Now() + 1.0 / 120, 1.0 / 120);
-        float off = (Read(r.Which, rt) - start).Length();
+        Vec2 d = Read(r.Which, rt) - start;
+        // A scale shake moves both axes by the same amount; the others move one point.
+        float off = r.Which == Kind::Scale ? std::max(std::fabs(d.X), std::fabs(d.Y)) : d.Length();
         EXPECT_LE(off, r.Strength * 1.0001f + 1e-3f) << r.Name << " seed " << seed << " at " << Now() - t0;
         widest = std::max(widest, off);
       }
@@ -161,6 +163,22 @@ TEST_F(ShakeTest, FadingOutShrinksEachStepLinearlyToNothing) {
       EXPECT_NEAR(Read(r.Which, rt).X, r.Want[k], 1e-3) << "step " << k;
     }
   }
+}
+
+TEST_F(ShakeTest, AScaleShakePulsesBothAxesTogether) {
+  Seed(3);
+  RectTransform& rt = Make("Pulse")->Transform();
+  rt.SetLocalScale({1.2f, 0.8f});
+  tweens.ShakeScale(rt, 0.5f, 0.3f, 10, 90, false);
+  bool larger = false, smaller = false;
+  for (int frame = 0; frame < 30; ++frame) {
+    RunTo(Now() + 1.0 / 60);
+    Vec2 off = rt.LocalScale() - Vec2{1.2f, 0.8f};
+    ASSERT_NEAR(off.X, off.Y, 1e-5) << "frame " << frame << ": the picture keeps its proportions";
+    larger |= off.X > 0.1f;
+    smaller |= off.X < -0.1f;
+  }
+  EXPECT_TRUE(larger && smaller) << "it grows and shrinks";
 }
 
 TEST_F(ShakeTest, TheSameRandomSourceGivesTheSameShake) {

@@ -51,6 +51,76 @@ TEST_F(UiTest, GroupThatBlocksNoRaycastsLetsPressesThrough) {
   EXPECT_EQ(covering->Downs, 0);
 }
 
+TEST_F(UiTest, AnElementFlattenedByAZeroScaleTakesNoHitsAndBlocksNone) {
+  // A dialog growing from scale 0 over a gear button: a quick second tap must reach the gear,
+  // not the dialog's switch that sits under the dialog's pivot.
+  struct Row {
+    const char* Name;
+    Vec2 DialogScale, PanelScale;
+  } rows[] = {
+      {"zero on both axes", {0, 0}, {1, 1}},
+      {"zero width", {0, 1}, {1, 1}},
+      {"zero height", {1, 0}, {1, 1}},
+      {"an ancestor at zero", {1, 1}, {0, 0}},
+  };
+  for (const Row& r : rows) {
+    GameObject* gear = MakeImage("Gear", Root, 1, {400, 800, 200, 200});
+    auto* gearClicks = gear->AddComponent<ClickProbe>();
+    GameObject* panel = MakeObject("Panel", Root, {0, 0, 1080, 1920});
+    panel->Transform().SetLocalScale(r.PanelScale);
+    GameObject* dialog = MakeImage("Dialog", panel, 2, {0, 0, 1080, 1920});
+    dialog->Transform().SetPivot({0.5f, 0.5f});
+    dialog->Transform().SetAnchoredPosition({540, 960});
+    dialog->Transform().SetLocalScale(r.DialogScale);
+    GameObject* toggle = MakeImage("Switch", dialog, 3, {490, 910, 100, 100});
+    auto* switchClicks = toggle->AddComponent<ClickProbe>();
+    GameObject* mask = MakeObject("Clip", dialog, {0, 0, 1080, 1920});
+    mask->AddComponent<RectMask2D>();
+    Frame();
+
+    EXPECT_EQ(HitNames({500, 900}), (std::vector<std::string>{"Gear"})) << r.Name;
+    EXPECT_EQ(HitNames({540, 960}), (std::vector<std::string>{"Gear"})) << r.Name << ": the dialog's pivot";
+    EXPECT_FALSE(RectContainsScreenPoint(toggle->Transform(), Px({540, 960}))) << r.Name;
+    EXPECT_FALSE(mask->GetComponent<RectMask2D>()->Contains({540, 960})) << r.Name;
+    Tap({540, 960});
+    EXPECT_EQ(gearClicks->Clicks, 1) << r.Name;
+    EXPECT_EQ(switchClicks->Clicks, 0) << r.Name;
+
+    // Once grown, the dialog covers the gear again.
+    dialog->Transform().SetLocalScale({1, 1});
+    panel->Transform().SetLocalScale({1, 1});
+    Frame();
+    Tap({540, 960});
+    EXPECT_EQ(switchClicks->Clicks, 1) << r.Name;
+    EXPECT_EQ(gearClicks->Clicks, 1) << r.Name;
+    scene.DestroyImmediate(gear);
+    scene.DestroyImmediate(panel);
+  }
+}
+
+TEST_F(UiTest, EscapeAndAndroidsBackKeyReachTheBackHandlerOncePerPressInTheInputPhase) {
+  int backs = 0;
+  events.OnBack = [&] { ++backs; };
+  auto key = [](SDL_Keycode code, bool repeat) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = code;
+    e.key.repeat = repeat;
+    return e;
+  };
+  EXPECT_TRUE(events.HandleSdlEvent(key(SDLK_ESCAPE, false)));
+  EXPECT_TRUE(events.HandleSdlEvent(key(SDLK_AC_BACK, false)));
+  events.HandleSdlEvent(key(SDLK_AC_BACK, true));
+  EXPECT_FALSE(events.HandleSdlEvent(key(SDLK_a, false)));
+  EXPECT_EQ(backs, 0) << "queued for the next Input phase";
+  Frame();
+  EXPECT_EQ(backs, 2) << "a held key repeats, but that is still one press";
+  events.OnBack = nullptr;
+  events.PushBack();
+  Frame();  // nobody listening: nothing happens
+  EXPECT_EQ(backs, 2);
+}
+
 TEST_F(UiTest, NonInteractableGroupDisablesControlsButKeepsRaycastsToOtherHandlers) {
   GameObject* panel = MakeObject("Panel", Root, {0, 0, 1000, 1000});
   auto* group = panel->AddComponent<CanvasGroup>();

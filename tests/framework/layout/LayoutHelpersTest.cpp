@@ -60,15 +60,17 @@ TEST_F(LayoutHelpersTest, TheTopEdgeDropsByHalfTheUnsafeBandInScreenPixels) {
   }
 }
 
-TEST_F(LayoutHelpersTest, TheComponentAdaptsItsOwnRectOnceWhenItStarts) {
+TEST_F(LayoutHelpersTest, TheComponentAdaptsItsOwnRectOnceBeforeItsFirstFrameIsDrawn) {
   Display.SetSize(1080, 2400);
   Display.SafeArea = {0, 0, 1080, 2300};
   engine::GameObject* panel = Panel();
   float top = Edge(panel->Transform(), 1, true);
   panel->AddComponent<SafeAreaAdapter>();
   Frame();
+  EXPECT_NEAR(top - Edge(panel->Transform(), 1, true), 50, 1e-3) << "adapted in the frame it appeared in";
   Frame();
-  EXPECT_NEAR(top - Edge(panel->Transform(), 1, true), 50, 1e-3);
+  Frame();
+  EXPECT_NEAR(top - Edge(panel->Transform(), 1, true), 50, 1e-3) << "and only once";
 }
 
 TEST_F(LayoutHelpersTest, AMaskScalesItselfToItsOwnSize) {

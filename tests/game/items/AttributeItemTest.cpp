@@ -87,4 +87,18 @@ TEST(AttributeItem, SecondChangeRestartsTheFloatAndTheFirstEndDoesNotHideIt) {
   });
 }
 
+TEST(AttributeItem, ChangesInQuickSuccessionLeaveTheItemAtRest) {
+  itemstest::OnBoard([](Life& life, Board& board) {
+    auto* item = board.Make<AttributeItem>("AttributeItem");
+    item->SetInfo(ConstDef::LifeId, item->GetGameObject()->GetComponent<FUniversalPanel>());
+    item->ChangeValue(55);
+    life.Run(0.15);  // mid-pulse
+    ASSERT_NE(item->GetGameObject()->Transform().LocalScale().X, 1.0f);
+    item->ChangeValue(57);
+    life.Run(0.6);
+    EXPECT_FLOAT_EQ(item->GetGameObject()->Transform().LocalScale().X, 1.0f);
+    EXPECT_FLOAT_EQ(item->GetGameObject()->Transform().LocalScale().Y, 1.0f);
+  });
+}
+
 }  // namespace

@@ -85,17 +85,17 @@ TEST(CardItem, DealtRowStartsTogetherAndLaterCardsLandFirst) {
     life.Run(1.0 / 60);
     for (CardItem* c : cards) EXPECT_GT(ScaleOf(c), 0.3f);  // all moving at once
 
-    life.Run(0.31 - 1.0 / 60);
+    life.Run(0.3 - 1.0 / 60);  // 0.3 s: the third card is in place, on the frame its time falls on
     EXPECT_TRUE(Near(Pos(cards[2]), {840, 900}));
     EXPECT_FLOAT_EQ(ScaleOf(cards[2]), 1);
     EXPECT_LT(ScaleOf(cards[0]), 1);
     EXPECT_LT(ScaleOf(cards[1]), 1);
 
-    life.Run(0.1);
+    life.Run(0.1);  // 0.4 s
     EXPECT_FLOAT_EQ(ScaleOf(cards[1]), 1);
     EXPECT_LT(ScaleOf(cards[0]), 1);
 
-    life.Run(0.1);
+    life.Run(0.1);  // 0.5 s
     for (int i = 0; i < 3; ++i) {
       EXPECT_TRUE(Near(Pos(cards[i]), {ends[i].X, ends[i].Y}));
       EXPECT_FLOAT_EQ(ScaleOf(cards[i]), 1);
@@ -192,6 +192,8 @@ TEST(CardItem, DiscardWinAndEscape) {
     life.Run(0.3);  // 0.85 s: the beaten card is consumed and reset
     EXPECT_TRUE(Near(Pos(beaten), {550, 900}));
     EXPECT_FLOAT_EQ(GroupAlpha(beaten), 1);
+    // Ten units aside is still on screen: the reset card is switched off until it is dealt again.
+    EXPECT_FALSE(beaten->GetGameObject()->ActiveSelf());
   });
 }
 

@@ -162,6 +162,9 @@ TEST(SwordItem, TapOpensDetailsButNotAfterADrag) {
     SwordItem::OpenDesc = [&](int32_t id, engine::Vec2 pos) { opened.emplace_back(id, pos); };
     rack.Drag({{SlotX[1], RackY}, {SlotX[1] + 30, RackY}, {SlotX[1] + 40, RackY}});
     EXPECT_TRUE(opened.empty());
+    // A drag that begins and is released in the same move of 12 pixels never gets a drag step.
+    rack.Drag({{SlotX[1], RackY}, {SlotX[1] + 12, RackY}});
+    EXPECT_TRUE(opened.empty());
     rack.Drag({{SlotX[1], RackY}});
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].first, 2);

@@ -8,6 +8,9 @@
 #include "game/config/Config.h"
 #include "game/data/ConstDef.h"
 #include "game/panels/SecondPanel.h"
+#include "engine/core/Math.h"
+#include "engine/render/Text.h"
+#include "engine/ui/Text.h"
 
 namespace startuptest {
 namespace {
@@ -164,6 +167,67 @@ TEST(Dialog, AnObtainedItemIsNamedThenItsRewardFliesOnConfirm) {
     EXPECT_EQ(rewards.Events[0].RewardList, std::vector<ItemInfo>{ItemInfo(ConstDef::MetalRockId, 3)});
     // The item itself is the caller's to add.
     EXPECT_EQ(Data::PlayerData->GetItemNum(ConstDef::MetalRockId), 0);
+  });
+}
+
+
+// World rect of `o`'s own rect (no rotation on the dialog's path).
+engine::Rect WorldRect(engine::GameObject& o) {
+  engine::Vec2 c[4];
+  o.Transform().GetWorldCorners(c);
+  return {c[0].X, c[0].Y, c[2].X - c[0].X, c[2].Y - c[0].Y};
+}
+
+TEST(Dialog, EveryQuestionTheGameAsksFitsItsTitleBarAndStaysAboveItsButtons) {
+  InFreshProcess([] {
+    Game game;
+    game.LaunchToMenu();
+    const std::string most = "2147483647";
+    std::string longestItem;
+    for (const cfg::Item& item : Config::Table().TbItem().DataList())
+      if (item.Name.size() > longestItem.size()) longestItem = item.Name;
+    const std::string offer = "不足，是否观看广告获取更多？\n今日次数： " + most + "/" + most + " \n (每日" + most + "次广告后免广告)";
+    struct Row {
+      std::string Title, Text;
+      bool Cancel;
+    } rows[] = {
+        {"天道试炼",
+         "挑战天道试炼，成功后可延长寿元，挑战更强的敌人。\n试炼次数用尽后会身死道消，是否开始天道试炼？\n\n（剩余次数：" + most + "次）",
+         true},
+        {"提示", "仙玉" + offer, true},
+        {"提示", "寿元" + offer, true},
+        {"提示", "获得" + longestItem + "+" + most + "。", false},
+        {"提示", "是否确认购买？", true},
+        {"提示", "是否结束此世轮回？", true},
+        {"提示", "原石内部毫无灵性，是块废石。", false},
+        {"", "天赋点未点满，是否继续？", false},
+        {"", "请选择一把武器", false},
+        {"", "确认开始将覆盖之前的轮回，是否确认？", true},
+        {"", "是否确认出售？", true},
+    };
+    for (const Row& r : rows) {
+      SCOPED_TRACE(r.Text);
+      SecondPanel::ShowPanel(nullptr, r.Title, r.Text, r.Cancel);
+      game.Advance(0.5);  // grown to full size
+      for (const char* name : {"SecondPanel/F_Title", "SecondPanel/F_Txt"}) {
+        engine::GameObject* o = game.Find(name);
+        ASSERT_NE(o, nullptr) << name;
+        auto* text = o->GetComponent<engine::Text>();
+        engine::Vec2 box = o->Transform().Size(), need = text->PreferredSize();
+        EXPECT_LE(need.X, box.X + 0.5f) << name << " at size " << text->FittedSize();
+        EXPECT_LE(need.Y, box.Y + 0.5f) << name << " at size " << text->FittedSize();
+        EXPECT_GE(text->FittedSize(), text->MinSize) << name;
+      }
+      engine::Rect body = WorldRect(*game.Find("SecondPanel/F_Txt"));
+      for (const char* name : {"SecondPanel/F_ComfirmBtn", "SecondPanel/F_CancelBtn"}) {
+        engine::GameObject* button = game.Find(name);
+        if (!button) continue;
+        engine::Rect b = WorldRect(*button);
+        EXPECT_GE(body.Y, b.Y + b.H) << name << " reaches into the text";
+      }
+      game.Run({R"({"click": "SecondPanel/F_ComfirmBtn"})", R"({"advance": 0.1})"});
+      ASSERT_EQ(game.Open("SecondPanel"), nullptr);
+    }
   });
 }
 

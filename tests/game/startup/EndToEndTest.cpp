@@ -101,6 +101,17 @@ TEST_F(Binary, TheTourOfTheStartUpScreensRunsThroughAndLeavesTheMenu) {
   EXPECT_EQ(state["settings"]["Save_BShakeMute"], 1);
 }
 
+TEST_F(Binary, TheSafeAreaSwitchSimulatesANotchAndRefusesWhatIsNotFourPixelCounts) {
+  std::ifstream notch(std::string(JX_SOURCE_DIR) + "/tests/game/startup/scripts/notch.jsonl");
+  std::stringstream text;
+  text << notch.rdbuf();
+  ASSERT_FALSE(text.str().empty());
+  ASSERT_EQ(Play(text.str(), "--safe-area 0,90,0,0"), 0) << Output;
+  EXPECT_GT(fs::file_size(Folder / "shots" / "notch-menu.png"), 50000u);
+  for (const char* bad : {"0,90,0", "0,90,0,0,0", "0,-1,0,0", "a,b,c,d", "0,90,0,0x"})
+    EXPECT_EQ(Play("{\"advance\": 0.1}\n", std::string("--safe-area ") + bad), 2) << bad;
+}
+
 TEST_F(Binary, AFailingCommandNamesItsLineAndTheRunFails) {
   EXPECT_EQ(Play("{\"advance\": 3}\n{\"click\": \"MenuPanel/F_ContinueBtn\"}\n{\"advance\": 1}\n"), 1);
   EXPECT_NE(Output.find("script.jsonl:2: MenuPanel/F_ContinueBtn is hidden"), std::string::npos) << Output;

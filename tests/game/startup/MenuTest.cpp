@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "StartupFixture.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Toggle.h"
 #include "framework/util/DeterministicRandomUtil.h"
 #include "game/panels/MenuPanel.h"
+#include "game/panels/SecondPanel.h"
+#include "game/panels/SettingsPanel.h"
 
 namespace startuptest {
 namespace {
@@ -100,6 +103,97 @@ TEST(Menu, TheSettingsSwitchesShowAndStoreMusicSoundAndVibration) {
       EXPECT_EQ(SaveHelper::GetInt(c.Key, -1), 0);
     });
   }
+}
+
+TEST(Menu, TheTitleAndSloganStayWhereTheSplashHadThemWhenTheMenuReplacesIt) {
+  InFreshProcess([] {
+    Game game;
+    game.Launch();
+    const char* parts[] = {"Title", "Slogan"};
+    engine::Vec2 before[2][4];
+    for (int frame = 0; frame < 600 && !game.Open("MenuPanel"); ++frame) {
+      for (int i = 0; i < 2; ++i)
+        if (engine::GameObject* o = game.Find(std::string("SplashPanel/") + parts[i])) o->Transform().GetWorldCorners(before[i]);
+      game.Advance(game.App.Options().FrameStep);
+    }
+    ASSERT_NE(game.Open("MenuPanel"), nullptr);
+    for (int i = 0; i < 2; ++i) {
+      engine::GameObject* o = game.Find(std::string("MenuPanel/") + parts[i]);
+      ASSERT_NE(o, nullptr) << parts[i];
+      engine::Vec2 after[4];
+      o->Transform().GetWorldCorners(after);
+      for (int c = 0; c < 4; ++c) {
+        EXPECT_NEAR(after[c].X, before[i][c].X, 1.0f) << parts[i] << " corner " << c;
+        EXPECT_NEAR(after[c].Y, before[i][c].Y, 1.0f) << parts[i] << " corner " << c;
+      }
+    }
+  });
+}
+
+TEST(Menu, ANotchLowersTheTopOfTheSplashAndTheMenuByHalfItsBand) {
+  InFreshProcess([] {
+    engine::AppOptions options = Game::Options();
+    options.Width = 540;
+    options.Height = 960;
+    options.SafeInsets = {0, 90, 0, 0};
+    Game game(options);
+    const engine::Screen& screen = game.App.GetRuntime().Service<engine::Screen>();
+    EXPECT_EQ(screen.SafeArea.Y, 0);
+    EXPECT_EQ(screen.SafeArea.H, 870);
+    // 540 pixels across 1080 units: the 45 pixels the content drops are 90 units.
+    game.Launch();
+    game.Advance(0.1);
+    ASSERT_NE(game.Find("SplashPanel/Title"), nullptr);
+    EXPECT_NEAR(game.Find("SplashPanel/Title")->Transform().Position().Y, 1920 - 500 - 90, 0.5f);
+    for (int frame = 0; frame < 600 && !game.Open("MenuPanel"); ++frame) game.Advance(game.App.Options().FrameStep);
+    ASSERT_NE(game.Open("MenuPanel"), nullptr);
+    EXPECT_NEAR(game.Find("MenuPanel/F_SettingBtn")->Transform().Position().Y, 1920 - 110 - 90, 0.5f);
+    EXPECT_NEAR(game.Find("MenuPanel/Title")->Transform().Position().Y, 1920 - 500 - 90, 0.5f);
+  });
+}
+
+TEST(BackKey, ClosesTheTopmostScreenThatHasACloseButtonAndNothingElse) {
+  InFreshProcess([] {
+    Game game;
+    game.LaunchToMenu();
+    auto back = [&] {
+      game.App.Events().PushBack();
+      game.Advance(0.1);
+    };
+    // The menu has nothing to close: it stays, and the game goes on.
+    back();
+    EXPECT_NE(game.Open("MenuPanel"), nullptr);
+
+    game.Run({R"({"click": "MenuPanel/F_SettingBtn"})", R"({"advance": 0.5})"});
+    ASSERT_NE(game.Open("SettingsPanel"), nullptr);
+    back();
+    EXPECT_EQ(game.Open("SettingsPanel"), nullptr) << "settings close by their close button";
+    EXPECT_NE(game.Open("MenuPanel"), nullptr) << "one press closes one screen";
+
+    std::vector<bool> answers;
+    SecondPanel::ShowPanel([&](bool ok) { answers.push_back(ok); }, "提示", "是否确认购买？", true);
+    game.Advance(0.5);
+    back();
+    EXPECT_EQ(answers, std::vector<bool>{false}) << "a question with cancel is cancelled";
+    EXPECT_EQ(game.Open("SecondPanel"), nullptr);
+
+    SecondPanel::ShowPanel([&](bool ok) { answers.push_back(ok); }, "提示", "获得仙玉+50。", false);
+    game.Advance(0.5);
+    back();
+    EXPECT_NE(game.Open("SecondPanel"), nullptr) << "a notice without cancel waits for its confirm";
+    EXPECT_EQ(answers.size(), 1u);
+    game.Run({R"({"click": "SecondPanel/F_ComfirmBtn"})", R"({"advance": 0.1})"});
+
+    // With the menu gone the settings are the only screen under the tip layer, which floats above
+    // them and lets the key through.
+    UIManager::Instance().Close<MenuPanel>();
+    ASSERT_NE(UIManager::Instance().Show<SettingsPanel>(), nullptr);
+    game.Advance(0.5);
+    ASSERT_GT(game.Open("AutoTipPanel")->SortLayer, game.Open("SettingsPanel")->SortLayer);
+    back();
+    EXPECT_EQ(game.Open("SettingsPanel"), nullptr);
+    EXPECT_NE(game.Open("AutoTipPanel"), nullptr);
+  });
 }
 
 }  // namespace

@@ -90,16 +90,18 @@ TEST(TipLayer, RewardsPopUpThenTheirFiveIconsFlyToTheirCounter) {
   struct Case {
     int32_t ItemId;
     engine::Vec2 Target;
+    bool MainOpen = true;
   };
+  // Without a counter to fly to, the icons go to the middle of the 1080 × 1920 screen.
   for (Case c : {Case{ConstDef::MetalRockId, {900, 300}}, Case{ConstDef::JadeId, {100, 1800}},
-                 Case{ConstDef::TalentId, {0, 0}}}) {
+                 Case{ConstDef::TalentId, {540, 960}}, Case{ConstDef::JadeId, {540, 960}, false}}) {
     SCOPED_TRACE(c.ItemId);
     InFreshProcess([c] {
       Game game;
       game.LaunchToMenu();
-      OpenFlyTarget();
+      if (c.MainOpen) OpenFlyTarget();
       AutoTipPanel::ShowReward({ItemInfo(c.ItemId, 5)});
-      EXPECT_EQ(Tips(game)->FlyPositions().size(), 7u);
+      EXPECT_EQ(Tips(game)->FlyPositions().size(), c.MainOpen ? 7u : 0u);
       EXPECT_EQ(game.TextOf("AutoTipPanel/S_Num"), "+5");
       engine::GameObject* pop = game.Find("AutoTipPanel/S_ShowItem");
       EXPECT_FLOAT_EQ(pop->Transform().LocalScale().X, 0.0f);

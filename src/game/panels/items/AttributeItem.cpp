@@ -36,7 +36,14 @@ void AttributeItem::ChangeValue(int32_t value) {
   const int32_t diff = static_cast<int32_t>(static_cast<uint32_t>(value) - static_cast<uint32_t>(CurValue));
   if (diff == 0) return;
   engine::TweenManager& tweens = engine::Tweens();
-  tweens.ShakeScale(GetGameObject()->Transform(), PulseDuration, PulseStrength, 10, 90);
+  // A pulse still running is stopped at rest first: a shake returns to where it started, so one begun
+  // mid-pulse would leave the item out of shape.
+  engine::RectTransform& self = GetGameObject()->Transform();
+  if (engine::Tween* running = _Pulse.Get()) {
+    running->Kill(false);
+    self.SetLocalScale({1, 1});
+  }
+  _Pulse = engine::TweenRef(&tweens.ShakeScale(self, PulseDuration, PulseStrength, 10, 90));
   CurValue = value;
   if (engine::Text* valueTxt = _ValueTxt.Get()) valueTxt->SetText(std::to_string(CurValue));
 

@@ -13,6 +13,10 @@ class FUniversalPanel;
 
 class AttributeItem : public engine::ComponentOf<AttributeItem> {
  public:
+  AttributeItem() = default;
+  // A copy is a new, unbound widget: SetInfo binds it to its own elements, never the original's.
+  AttributeItem(const AttributeItem& other) : ComponentOf(other) {}
+
   // The element index of the list item this widget sits on.
   FUniversalPanel* fp = nullptr;
   // The item id whose value is shown, and the value shown now.
@@ -33,5 +37,6 @@ class AttributeItem : public engine::ComponentOf<AttributeItem> {
  private:
   engine::Ref<engine::Text> _ValueTxt, _ChangeTxt;
   engine::TweenRef _ChangeSeq;
+  engine::TweenRef _Pulse;
   float _StartY = 0;
 };

@@ -197,6 +197,8 @@ void CardItem::HideAndReset() {
   if (engine::CanvasGroup* group = _CanvasGroup.Get()) group->Alpha = 1;
   if (engine::Image* img = _Img.Get()) img->SetColor(engine::Color::White());
   if (engine::Image* grey = _GreyImage.Get()) grey->SetAlpha(0);
+  // Ten units aside is still on screen: the card must not come back into view by itself.
+  GetGameObject()->SetActive(false);
 }
 
 void CardItem::PlayRunAway(float delay) {

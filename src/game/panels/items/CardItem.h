@@ -18,6 +18,10 @@ class XButton;
 
 class CardItem : public engine::ComponentOf<CardItem> {
  public:
+  CardItem() = default;
+  // A copy is a new, unbound card: it finds its own elements on its first SetInfo, never the original's.
+  CardItem(const CardItem& other) : ComponentOf(other) {}
+
   // Binds the elements on the first call, then draws the face of `info`. A null card logs
   // "卡牌空数据" and keeps the previous face. The card is kept as a copy: the board empties its row
   // when a card is chosen, and the widget must still know what it shows.
@@ -37,7 +41,8 @@ class CardItem : public engine::ComponentOf<CardItem> {
   void PlaySelect();
   // Waits `delay` seconds, then greys and fades the card out; ends with HideAndReset().
   void PlayHide(float delay);
-  // Puts the card out of view right of its resting place, fully opaque and untinted.
+  // Puts the card aside right of its resting place, fully opaque and untinted, and switches it off so
+  // it stays out of view until the next deal shows it again.
   void HideAndReset();
   // Shrinks the card away to the right; `delay` shortens the motion, nothing waits.
   void PlayRunAway(float delay);

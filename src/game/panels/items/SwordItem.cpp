@@ -139,9 +139,11 @@ void SwordItem::SetPictureColor(engine::Color color) {
 void SwordItem::OnBeginDrag(engine::PointerEventData& data) {
   if (!_Bound) return;
   if (engine::IdleAnimation* anim = _Anim.Get()) anim->Pause();
-  _OnDrag = false;
-  // Measured from the press: the toolkit only begins a drag once the pointer has already moved.
+  // Measured from the press: the toolkit only begins a drag once the pointer has already moved, and a
+  // drag released without a further step must still not count as a tap.
   _DragStartPosition = data.PressPosition;
+  const engine::Vec2 moved{data.Position.X - _DragStartPosition.X, data.Position.Y - _DragStartPosition.Y};
+  _OnDrag = moved.Length() > _DragThreshold;
   FollowPointer(data.Position);
 }
 

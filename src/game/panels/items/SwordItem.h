@@ -36,6 +36,11 @@ class SwordItem : public engine::ComponentOf<SwordItem>,
   // The sword shown (a copy of the rack entry; the rack is rewritten by swaps and redraws).
   SwordInfo Info;
 
+  SwordItem() = default;
+  // A copy is a new, unbound widget: it finds its own elements on its first SetInfo, never the original's.
+  SwordItem(const SwordItem& other)
+      : ComponentOf(other), _DragThreshold(other._DragThreshold), _PreAttackTime(other._PreAttackTime) {}
+
   // Binds the elements on the first call, stores `info` and shows "Image/Sword/{Img}.png" of its kind.
   // A kind not in the sword table logs an error and keeps the previous picture.
   void SetInfo(const SwordInfo& info);
