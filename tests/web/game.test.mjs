@@ -1,5 +1,5 @@
 // The web build in a real browser: the first screen, the menu as the native build draws it, touch taps
-// on the settings, a saved setting surviving a reload, and the frame rate.
+// on the settings, a saved setting surviving a reload, the frame rate, and the first turns of a life.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -22,6 +22,14 @@ const SettingsButton = [970, 1810];
 const MusicToggle = [724, 1150];
 const MusicToggleBox = [628, 1102, 192, 96];
 const CloseSettings = [924, 1364];
+const NewLife = [540, 650];
+const AddTalent = [[910, 1402], [910, 1126], [910, 852]];
+const NextStep = [540, 236];
+const SecondSword = [540, 1060];
+const Cultivate = [538, 190];
+const MiddleCard = [538, 1112];
+const TopBar = [0, 1640, 1080, 280];       // realm, cultivation bar, attributes
+const CardRow = [0, 960, 1080, 340];
 
 // Opens the page and waits for the menu: the splash screen hands over to it after the login.
 async function openToMenu() {
@@ -102,5 +110,61 @@ test('a setting tapped on survives a reload', async () => {
   await p.sleep(500);
   await page.waitForFunction(() => !Module.persistPending(), { timeout: 10000 });
   await p.tap(page, ...CloseSettings);
+  await page.close();
+});
+
+test('a life begins by taps: talents, a sword, cultivation and a card', async () => {
+  const page = await openToMenu();
+  await p.tap(page, ...NewLife);
+  await p.sleep(1000);
+  for (const add of AddTalent) {
+    await p.tap(page, ...add);
+    await p.sleep(500);
+  }
+  await p.tap(page, ...NextStep);
+  await p.sleep(800);
+  await p.tap(page, ...SecondSword);
+  await p.sleep(600);
+  await p.tap(page, ...NextStep);
+  await p.sleep(1500);
+  const start = await p.screenshot(page, 'life-start-web');
+  // Talents 2, 1, 1 and the second sword, as the native run of the same taps shows them.
+  const native = path.join(p.shots, 'life-start-native.png');
+  if (existsSync(p.nativeBinary)) {
+    const script = path.join(p.shots, 'life-start.jsonl');
+    const { writeFileSync, rmSync } = await import('node:fs');
+    const data = path.join(p.shots, 'life-native-data');
+    rmSync(data, { recursive: true, force: true });
+    writeFileSync(script, [
+      { advance: 3 }, { click: 'MenuPanel/F_NewGameBtn' }, { advance: 0.5 },
+      { click: 'ChooseAttributePanel/S_AddBtn[0]' }, { advance: 0.4 },
+      { click: 'ChooseAttributePanel/S_AddBtn[1]' }, { advance: 0.4 },
+      { click: 'ChooseAttributePanel/S_AddBtn[2]' }, { advance: 0.4 },
+      { click: 'ChooseAttributePanel/F_EnterBtn' }, { advance: 0.4 },
+      { click: 'ChooseAttributePanel/S_Btn[1]' }, { advance: 0.4 },
+      { click: 'ChooseAttributePanel/F_EnterBtn' }, { advance: 1.5 }, { screenshot: native },
+    ].map((c) => JSON.stringify(c)).join('\n') + '\n');
+    execFileSync(p.nativeBinary, ['--headless', '--script', script, '--data', data],
+                 { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' }, stdio: 'ignore' });
+    const top = await p.difference(page, start, native, TopBar);
+    assert.ok(top < 6, `the main screen's top bar differs from the native one by ${top.toFixed(2)}`);
+  }
+
+  let before = start;
+  for (let turn = 1; turn <= 3; ++turn) {
+    await p.tap(page, ...Cultivate);
+    await p.sleep(1800);
+    const after = await p.screenshot(page, `life-turn${turn}-web`);
+    const bar = await p.difference(page, before, after, TopBar);
+    assert.ok(bar > 0.5, `cultivation ${turn} shows on the top bar (${bar.toFixed(2)})`);
+    before = after;
+  }
+  await p.tap(page, ...MiddleCard);
+  await p.sleep(5000);
+  const chosen = await p.screenshot(page, 'life-card-web');
+  const row = await p.difference(page, before, chosen, CardRow);
+  assert.ok(row > 2, `the chosen card plays out on the row (${row.toFixed(2)})`);
+  const failures = page.lines.filter((l) => /asset missing|cannot decode|pageerror|Aborted/.test(l));
+  assert.deepEqual(failures, []);
   await page.close();
 });
