@@ -34,7 +34,7 @@ endfunction()
 
 set(L ${JX_WEB_DEPS}/lib)
 jx_web_library(PkgConfig::SDL2 INCLUDES ${JX_WEB_DEPS}/include/SDL2 ${JX_WEB_DEPS}/include
-  LIBS ${L}/libSDL2_ttf.a ${L}/libSDL2_image.a ${L}/libSDL2_mixer.a ${L}/libfreetype.a ${L}/libpng.a
+  LIBS ${L}/libSDL2_ttf.a ${L}/libharfbuzz.a ${L}/libSDL2_image.a ${L}/libSDL2_mixer.a ${L}/libfreetype.a ${L}/libpng.a
        ${L}/libz.a ${L}/libSDL2.a
   # SDL's audio and timer code calls these JavaScript helpers of emscripten's runtime.
   # (Named in a file: their "$" does not survive the build tool's quoting.)

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the C libraries the game links, for the browser, from Debian's source packages: static wasm
+# Builds the C and C++ libraries the game links, for the browser, from Debian's source packages: static wasm
 # libraries in one prefix under the web cache. The prefix is keyed by the source versions and this
 # recipe, so an unchanged machine reuses it and a new package version or recipe builds a fresh one.
 # Prints the prefix on its last line.
@@ -11,7 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=web-env.sh
 source "$here/web-env.sh"
 
-SOURCES=(zlib libpng1.6 freetype libsdl2 libsdl2-ttf libsdl2-image libsdl2-mixer sqlite3 openssl)
+SOURCES=(zlib libpng1.6 freetype harfbuzz libsdl2 libsdl2-ttf libsdl2-image libsdl2-mixer sqlite3 openssl)
 src="$JX_WEB_CACHE/src"
 mkdir -p "$src"
 # apt skips files it already has, after checking them; the .dsc names carry the versions.
@@ -82,9 +82,17 @@ ninja -C b -j "$J" install >/dev/null
 
 SDLINC=(-I. "-I$P/include" "-I$P/include/SDL2" "-I$P/include/freetype2")
 
+log HarfBuzz
+# Shaping as the native SDL_ttf does it: glyph positions (and so text widths) come out the same.
+# HarfBuzz's single-file build, with its FreeType functions and no threads.
+d=$(unpack harfbuzz); cd "$d"
+HB="$d/src"
+em++ $CFLAGS_WEB -std=c++11 -DHAVE_FREETYPE=1 -DHB_NO_MT "-I$P/include/freetype2" -c src/harfbuzz.cc -o harfbuzz.o
+emar rcs "$P/lib/libharfbuzz.a" harfbuzz.o
+
 log SDL2_ttf
 d=$(unpack libsdl2-ttf); cd "$d"
-EXTRA=("${SDLINC[@]}")
+EXTRA=("${SDLINC[@]}" "-I$HB" -DTTF_USE_HARFBUZZ=1)
 compile_lib SDL2_ttf SDL_ttf.c
 cp SDL_ttf.h "$P/include/SDL2/"
 

@@ -27,10 +27,13 @@ SHOWN = {
 # with dithering is a fifth of the size and looks the same at their shown size. Soft glows and the
 # nine-slice frames keep full colour.
 PALETTE = ("Image/Monster", "Image/Sword", "Image/Item", "Image/Forge")
-JPEG_QUALITY = 88
+JPEG_QUALITY = 82
 SKIP = ("Showcase/",)  # the engine's showcase is for the preview command, not the game
-# SDL_ttf without HarfBuzz reads glyphs, metrics and 'kern' only; vertical metrics are for vertical text.
-FONT_DROP = ["GSUB", "GPOS", "vhea", "vmtx", "VORG"]
+# Vertical metrics are for vertical text, which the game never sets.
+FONT_DROP = ["vhea", "vmtx", "VORG"]
+# The features HarfBuzz applies to horizontal text by default, less 'locl': in these Simplified Chinese
+# faces it only leads to the Japanese, Korean and Traditional forms, half of every font's glyphs.
+FONT_FEATURES = ["ccmp", "mark", "mkmk", "rlig", "calt", "clig", "curs", "dist", "kern", "liga", "rclt"]
 
 
 def fresh(out, src):
@@ -82,6 +85,7 @@ def font(src, rel, work):
     options.notdef_outline = True
     options.name_IDs = ["*"]
     options.drop_tables += FONT_DROP
+    options.layout_features = FONT_FEATURES
     s = subset.Subsetter(options)
     s.populate(unicodes=f.getBestCmap().keys())
     s.subset(f)
