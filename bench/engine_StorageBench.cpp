@@ -1,5 +1,5 @@
 // One committed save of a record-sized (20 KB) string into the key/value store, on the real disk of the
-// temp folder; reports the median and the 99th percentile of single writes beside the mean.
+// temp folder (the median and the 99th percentile of single writes beside the mean); and one open.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -42,6 +42,29 @@ void BM_SetString20KB(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SetString20KB)->Unit(benchmark::kMicrosecond);
+
+// Opening the store as the game does at start-up, integrity check included, over a store that holds a
+// record, its kept copies and the settings.
+void BM_OpenCheckedStore(benchmark::State& state) {
+  engine::log::SetConsoleEnabled(false);
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("jx-kvopen-" + std::to_string(std::random_device{}()));
+  fs::create_directories(dir);
+  std::string path = (dir / "store.db").string();
+  {
+    engine::KeyValueStore store(path);
+    std::string record(20 * 1024, 'x');
+    store.SetString("PlayerDataSaveKey", record);
+    for (int i = 1; i <= 5; ++i) store.SetString("PlayerDataSaveKey.corrupt." + std::to_string(i), record);
+    store.SetInt("Save_BSoundMute", 1);
+  }
+  for (auto _ : state) {
+    engine::KeyValueStore store(path);
+    benchmark::DoNotOptimize(store.GetInt("Save_BSoundMute", 0));
+  }
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_OpenCheckedStore)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -3,18 +3,36 @@
 
 set(JX_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter -Wno-missing-field-initializers)
 
-# jx_module(<target> <folder> [DEPS <targets...>] [INCLUDES <dirs...>])
+# The layering the compiler enforces: jx_layer_root(<name> <folders...>) makes an include root under the
+# build folder holding links to only those folders of src/, so a module built against it cannot even
+# find a header of a layer above it ("engine/..." resolves, "game/..." does not).
+function(jx_layer_root name)
+  set(root ${CMAKE_BINARY_DIR}/layers/${name})
+  file(MAKE_DIRECTORY ${root})
+  foreach(folder ${ARGN})
+    if(NOT EXISTS ${root}/${folder})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
+    endif()
+  endforeach()
+  set(JX_LAYER_ROOT_${name} ${root} PARENT_SCOPE)
+endfunction()
+
+# jx_module(<target> <folder> [ROOT <include root>] [DEPS <targets...>] [INCLUDES <dirs...>])
+# ROOT defaults to src/, where every layer is visible.
 function(jx_module target folder)
-  cmake_parse_arguments(M "" "" "DEPS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(M "" "ROOT" "DEPS;INCLUDES" ${ARGN})
+  if(NOT M_ROOT)
+    set(M_ROOT ${CMAKE_SOURCE_DIR}/src)
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${folder}/*.cpp)
   if(srcs)
     add_library(${target} STATIC ${srcs})
-    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src ${M_INCLUDES})
+    target_include_directories(${target} PUBLIC ${M_ROOT} ${M_INCLUDES})
     target_compile_options(${target} PRIVATE ${JX_WARNINGS})
     target_link_libraries(${target} PUBLIC ${M_DEPS})
   else()
     add_library(${target} INTERFACE)
-    target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR}/src ${M_INCLUDES})
+    target_include_directories(${target} INTERFACE ${M_ROOT} ${M_INCLUDES})
     target_link_libraries(${target} INTERFACE ${M_DEPS})
   endif()
 endfunction()

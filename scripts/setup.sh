@@ -9,7 +9,7 @@ PACKAGES=(
   libtweeny-dev nlohmann-json3-dev libsqlite3-dev libssl-dev libspdlog-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk libegl1 libgl1-mesa-dri libegl-dev libgl-dev
-  libcairo2-dev python3 python3-fonttools
+  libcairo2-dev python3 python3-fonttools python3-matplotlib
 )
 
 missing=()

@@ -1,11 +1,15 @@
 // Entry point of 剑修: reads the command line and runs the game in a window or headless (for a time, or
 // driven by a script), or renders one layout to a PNG for checking how it looks.
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <iostream>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 #include "engine/app/Application.h"
 #include "engine/app/Preview.h"
@@ -29,7 +33,27 @@ struct CommandLine {
   bool Help = false;
 };
 
-bool ParseSize(const char* text, int& w, int& h) { return std::sscanf(text, "%dx%d", &w, &h) == 2 && w > 0 && h > 0; }
+// Whole-text numbers only: "2x" or "abc" is a mistake to report, not a 0 to run with.
+bool ParsePositiveInt(std::string_view text, int& out) {
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return error == std::errc() && end == text.data() + text.size() && out > 0;
+}
+
+bool ParseSize(std::string_view text, int& w, int& h) {
+  size_t x = text.find('x');
+  return x != std::string_view::npos && ParsePositiveInt(text.substr(0, x), w) && ParsePositiveInt(text.substr(x + 1), h);
+}
+
+bool ParseSeconds(std::string_view text, double& out) {
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return error == std::errc() && end == text.data() + text.size() && std::isfinite(out) && out >= 0;
+}
+
+// Reports a switch value that does not parse; false, so the usage follows.
+bool BadValue(const std::string& name, const char* value, const char* wanted) {
+  std::fprintf(stderr, "jianxiu: %s wants %s, not \"%s\"\n", name.c_str(), wanted, value);
+  return false;
+}
 
 // "LEFT,TOP,RIGHT,BOTTOM" in pixels, each 0 or more and nothing after the last.
 bool ParseInsets(const char* text, engine::ScreenInsets& out) {
@@ -54,6 +78,7 @@ const char* Usage =
     "                 {\"type\": [\"Panel/Name\", \"text\"]} {\"screenshot\": \"F.png\"} {\"state\": \"F.json\"}\n"
     "                 {\"call\": [\"SecondPanel.ShowNoEnoughJade\"]}\n"
     "                 {\"expect\": {\"text\": \"Panel/Name\", \"is\": \"T\"}} {\"expect\": {\"record\": \"Life\", \"is\": 10}}\n"
+    "                 {\"record\": {...}} (first line: the saved life the menu continues)\n"
     "  F11 switches full screen in a window.\n"
     "  the stand-ins of the ad network and the login platform can be told to fail:\n";
 
@@ -66,12 +91,24 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
     else if (a == "--help" || a == "-h") cl.Help = true;
     else if (a == "--assets") { const char* v = next(); if (!v) return false; cl.App.AssetRoot = v; }
     else if (a == "--data") { const char* v = next(); if (!v) return false; cl.DataDir = v; }
-    else if (a == "--size") { const char* v = next(); if (!v || !ParseSize(v, cl.App.Width, cl.App.Height)) return false; }
-    else if (a == "--safe-area") { const char* v = next(); if (!v || !ParseInsets(v, cl.App.SafeInsets)) return false; }
+    else if (a == "--size") {
+      const char* v = next();
+      if (!v) return false;
+      if (!ParseSize(v, cl.App.Width, cl.App.Height)) return BadValue(a, v, "a size WxH in pixels, such as 540x960");
+    }
+    else if (a == "--safe-area") {
+      const char* v = next();
+      if (!v) return false;
+      if (!ParseInsets(v, cl.App.SafeInsets)) return BadValue(a, v, "four pixel insets LEFT,TOP,RIGHT,BOTTOM, such as 0,90,0,0");
+    }
     else if (a == "--preview") { const char* v = next(); if (!v) return false; cl.PreviewLayout = v; }
     else if (a == "--out") { const char* v = next(); if (!v) return false; cl.Out = v; }
     else if (a == "--script") { const char* v = next(); if (!v) return false; cl.Script = v; }
-    else if (a == "--seconds") { const char* v = next(); if (!v) return false; cl.Seconds = std::atof(v); }
+    else if (a == "--seconds") {
+      const char* v = next();
+      if (!v) return false;
+      if (!ParseSeconds(v, cl.Seconds)) return BadValue(a, v, "a number of seconds, 0 or more");
+    }
     else {
       std::string error;
       SwitchResult platform = ParsePlatformSwitch(a, cl.Platform, error);
@@ -91,7 +128,9 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::log::SetName("jianxiu");
   CommandLine cl;
+  cl.App.Title = "剑修";
   if (!Parse(argc, argv, cl) || cl.Help) {
     std::fputs(Usage, cl.Help ? stdout : stderr);
     std::fputs(PlatformSwitchUsage, cl.Help ? stdout : stderr);

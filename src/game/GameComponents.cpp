@@ -6,12 +6,23 @@
 #include "game/GameEnter.h"
 #include "game/panels/AutoTipPanel.h"
 #include "game/panels/ChooseAttributePanel.h"
+#include "game/panels/ChooseSwordPanel.h"
+#include "game/panels/EventPanel.h"
 #include "game/panels/FakerClosePanel.h"
+#include "game/panels/FightResultPanel.h"
+#include "game/panels/ForgePanel.h"
+#include "game/panels/ForgeResultPanel.h"
+#include "game/panels/LevelUpPanel.h"
+#include "game/panels/LevelUpRewardPanel.h"
 #include "game/panels/MainPanel.h"
 #include "game/panels/MenuPanel.h"
+#include "game/panels/PlayerInfoPanel.h"
 #include "game/panels/SecondPanel.h"
 #include "game/panels/SettingsPanel.h"
+#include "game/panels/ShopPanel.h"
 #include "game/panels/SplashPanel.h"
+#include "game/panels/SwordDescPanel.h"
+#include "game/panels/SwordPanel.h"
 #include "game/panels/items/AttributeItem.h"
 #include "game/panels/items/CardItem.h"
 #include "game/panels/items/SwordItem.h"
@@ -33,4 +44,25 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<MainPanel>("MainPanel");
   MenuPanel::ShowChooseAttributePanel = [] { return UIManager::Instance().Show<ChooseAttributePanel>() != nullptr; };
   MenuPanel::ShowMainPanel = [] { return UIManager::Instance().Show<MainPanel>() != nullptr; };
+
+  // Story events, the trial result and the life summary.
+  registry.Register<EventPanel>("EventPanel");
+  registry.Register<FightResultPanel>("FightResultPanel");
+  registry.Register<PlayerInfoPanel>("PlayerInfoPanel");
+
+  // The sword screens, and where the rack's swords and the menu lead to them.
+  registry.Register<SwordDescPanel>("SwordDescPanel");
+  registry.Register<ChooseSwordPanel>("ChooseSwordPanel");
+  registry.Register<SwordPanel>("SwordPanel");
+  SwordItem::OpenDesc = &SwordDescPanel::OpenDesc;
+  MenuPanel::ShowSwordPanel = &SwordPanel::Open;
+
+  // Breakthroughs and the shop.
+  registry.Register<LevelUpPanel>("LevelUpPanel");
+  registry.Register<LevelUpRewardPanel>("LevelUpRewardPanel");
+  registry.Register<ShopPanel>("ShopPanel");
+
+  // The forge and its result, reached from the main screen and from story events.
+  registry.Register<ForgePanel>("ForgePanel");
+  registry.Register<ForgeResultPanel>("ForgeResultPanel");
 }

@@ -25,11 +25,14 @@
 #include "game/manager/Client.h"
 #include "game/panels/AutoTipPanel.h"
 #include "game/panels/MenuPanel.h"
+#include "game/panels/SecondPanel.h"
 #include "game/panels/SplashPanel.h"
 
 namespace {
 
 constexpr const char* StoreFile = "store.db";
+constexpr const char* LostRecordTitle = "存档无法读取";
+constexpr const char* LostRecordText = "原有的存档已损坏，无法读取。\n它已被完整保留，游戏将以新的存档开始。";
 
 // The way back to the menu at the end of a life: every screen closed, then the menu with the tip
 // layer above it again.
@@ -38,6 +41,13 @@ void ReturnToMenu() {
   ui.CloseAll();
   ui.Show<MenuPanel>();
   ui.Show<AutoTipPanel>();
+}
+
+// Told once, on the menu of the launch that found it: the player's progress is gone from the game but
+// not from the phone, and the game goes on with a new record.
+void ShowLostRecordNotice() {
+  if (SaveHelper::DamagedFileKept().empty() && Data::KeptUnreadableRecord().empty()) return;
+  SecondPanel::ShowPanel(nullptr, LostRecordTitle, LostRecordText, false);
 }
 
 }  // namespace
@@ -55,7 +65,6 @@ GameEnter* GameEnter::Launch(engine::Application& app, const std::string& storeP
   engine::ComponentRegistry& registry = app.Registry();
   RegisterFrameworkComponents(registry);
   RegisterGameComponents(registry);
-  Config::SetAssetRoot(app.Options().AssetRoot);
   // Sources made before the settings are loaded still start with the stored mute state.
   Audio::SetMuteSettings([] { return Data::BMusicMute(); }, [] { return Data::BSoundMute(); });
   // Going to the background, and closing the window, saves the record at once.
@@ -93,5 +102,7 @@ void GameEnter::InitGame(const ::InitGame&) {
   Config::Init();
   Data::Init("");
   AdManager::InitAd();
+  // The splash gives way to the menu on this event, so the notice opens above the menu.
   EventManger::Instance().Excute(InitFinish{});
+  ShowLostRecordNotice();
 }

@@ -18,7 +18,7 @@ class GameEnter : public engine::ComponentOf<GameEnter> {
   static std::string StorePath(const std::string& dataDir);
   // Prepares `app` for the game and places the entry in its scene: opens the store at `storePath`
   // (throws engine::StoreError naming the file when it cannot), registers every component the
-  // layouts name, points the tables at the app's assets, saves on pause. The start-up runs on the
+  // layouts name, saves on pause. The start-up runs on the
   // app's next frame. Returns the entry component.
   static GameEnter* Launch(engine::Application& app, const std::string& storePath);
   // The end of the game: saves the record as a pause does, tells the scene singletons that the
@@ -26,7 +26,9 @@ class GameEnter : public engine::ComponentOf<GameEnter> {
   static void Shutdown();
 
   // Handler of InitGame: tables, then settings and record (always under the empty user id), then the
-  // ad network; then InitFinish. A configuration or store error propagates and stops start-up.
+  // ad network; then InitFinish, and a dialog over the menu when the stored record (or the whole
+  // store file) could not be read and was kept aside. A configuration or store error propagates and
+  // stops start-up.
   static void InitGame(const ::InitGame& evt);
 
  protected:

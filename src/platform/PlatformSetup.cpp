@@ -9,6 +9,7 @@
 #include "platform/PlatformSettings.h"
 #include "platform/ads/CSJManager.h"
 #include "platform/login/HykbManager.h"
+#include "platform/login/LoginFailPanel.h"
 #include "platform/standin/AdVideoPanel.h"
 
 const char* PlatformSwitchUsage =
@@ -70,4 +71,5 @@ void SetUpPlatformServices(engine::AssetStore& assets, const PlatformSwitches& s
 
 void RegisterPlatformComponents(engine::ComponentRegistry& registry) {
   registry.Register<AdVideoPanel>("AdVideoPanel");
+  registry.Register<LoginFailPanel>("LoginFailPanel");
 }

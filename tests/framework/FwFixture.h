@@ -21,44 +21,14 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "support/LogLines.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/UiComponents.h"
 #include "framework/FrameworkComponents.h"
 
 namespace fwtest {
 
-// Every log line written while it lives.
-class LogLines {
- public:
-  LogLines() {
-    engine::log::SetConsoleEnabled(false);
-    _Id = engine::log::AddListener(
-        [this](engine::log::Level level, std::string_view message) { Lines.emplace_back(level, message); });
-  }
-  ~LogLines() { engine::log::RemoveListener(_Id); }
-  LogLines(const LogLines&) = delete;
-
-  // Lines at `level` that contain `part`.
-  int Count(engine::log::Level level, const std::string& part) const {
-    int n = 0;
-    for (const auto& [l, m] : Lines) n += l == level && m.find(part) != std::string::npos;
-    return n;
-  }
-  int Errors(const std::string& part = "") const { return Count(engine::log::Level::Error, part); }
-  // The error lines, exactly.
-  std::vector<std::string> ErrorLines() const {
-    std::vector<std::string> out;
-    for (const auto& [l, m] : Lines)
-      if (l == engine::log::Level::Error) out.push_back(m);
-    return out;
-  }
-  void Clear() { Lines.clear(); }
-
-  std::vector<std::pair<engine::log::Level, std::string>> Lines;
-
- private:
-  int _Id = 0;
-};
+using LogLines = testing_support::LogLines;
 
 // A mono 16-bit WAV of `seconds` (a quiet tone).
 inline std::string WavBytes(double seconds, uint32_t rate = 8000) {

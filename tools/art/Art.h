@@ -49,6 +49,10 @@ void AddCardJobs(std::vector<Job>& jobs);
 void AddWidgetJobs(std::vector<Job>& jobs);
 void AddMenuJobs(std::vector<Job>& jobs);
 void AddPlayScreenJobs(std::vector<Job>& jobs);
+void AddEventScreenJobs(std::vector<Job>& jobs);
+void AddSwordScreenJobs(std::vector<Job>& jobs);
+void AddShopScreenJobs(std::vector<Job>& jobs);
+void AddForgeScreenJobs(std::vector<Job>& jobs);
 
 // Element of a sword (1..5 metal, wood, water, fire, earth; 0 none), from its recipe, id or name.
 int SwordElement(const SwordRow& row);

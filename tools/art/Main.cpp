@@ -112,6 +112,10 @@ int main(int argc, char** argv) {
     art::AddWidgetJobs(all);
     art::AddMenuJobs(all);
     art::AddPlayScreenJobs(all);
+    art::AddEventScreenJobs(all);
+    art::AddSwordScreenJobs(all);
+    art::AddShopScreenJobs(all);
+    art::AddForgeScreenJobs(all);
     std::set<std::string> seen;
     for (auto& j : all) {
       if (!Selected(j.Path, opt["only"])) continue;

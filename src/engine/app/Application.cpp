@@ -134,6 +134,18 @@ void Application::RenderFrame() {
                 Renderer::CanvasCamera(cam.ScaleFactor, _Viewport.Height);
   DrawContext& ctx = _Renderer->BeginFrame(camera, Color::FromRgb(0x1B1B1F));
   ui.Draw(ctx);
+  // A simulated notch is drawn as the phone shows it, so a screenshot tells what stays visible.
+  const ScreenInsets& cut = _Options.SafeInsets;
+  if (cut != ScreenInsets{} && cam.ScaleFactor > 0) {
+    const float s = cam.ScaleFactor, w = _Viewport.Width / s, h = _Viewport.Height / s;
+    const auto band = [&](float x, float y, float bw, float bh) {
+      if (bw > 0 && bh > 0) ctx.DrawQuad(nullptr, Mat3::Identity(), {x, y, bw, bh}, {0, 0, 1, 1}, Color::Black());
+    };
+    band(0, h - cut.Top / s, w, cut.Top / s);
+    band(0, 0, w, cut.Bottom / s);
+    band(0, 0, cut.Left / s, h);
+    band(w - cut.Right / s, 0, cut.Right / s, h);
+  }
   PostSettings post;
   for (PostProcessVolume* v : _Runtime->GetScene().FindObjectsOfType<PostProcessVolume>()) {
     post.ChromaticAberration = v->ChromaticAberration;

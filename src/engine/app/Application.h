@@ -21,7 +21,7 @@ struct AppOptions {
   bool Headless = false;
   int Width = 540;               // window or headless output, pixels
   int Height = 960;
-  std::string Title = "剑修";
+  std::string Title;              // the window's title, given by the application
   std::string AssetRoot;         // folder with the assets; empty: next to the executable, then the build's
   bool Fullscreen = false;
   double FrameStep = 1.0 / 60;   // headless frame length on the virtual clock

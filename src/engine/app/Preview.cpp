@@ -20,7 +20,11 @@ GameObject* OpenLayoutOnRootCanvas(Application& app, const std::string& layoutPa
     log::Error(e.what());
     return nullptr;
   }
-  if (!layout) return nullptr;
+  if (!layout) {
+    // Said here: the preview command would otherwise fail without a word.
+    log::Error("no layout at " + layoutPath);
+    return nullptr;
+  }
   GameObject* root = rt.GetScene().CreateObject("PreviewRoot");
   root->AddComponent<Canvas>();
   auto* scaler = root->AddComponent<CanvasScaler>();

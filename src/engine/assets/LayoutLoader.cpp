@@ -140,15 +140,67 @@ class Builder {
   Scene _Staging;
 };
 
+// Follows the parse so that text the reader refuses (bad syntax, or a number too large for it such as
+// 1e999) is reported at the node it sits in, as every other fault of a layout is.
+class ParsePath {
+ public:
+  bool Step(json::parse_event_t event, const json& parsed) {
+    using E = json::parse_event_t;
+    switch (event) {
+      case E::object_start:
+      case E::array_start: {
+        // A node is the root object or an object held in a "children" array.
+        bool node = event == E::object_start &&
+                    (_Stack.empty() || (!_Stack.back().Object && _Stack.back().Key == "children"));
+        _Stack.push_back({event == E::object_start, node, _Stack.empty() ? "" : _Stack.back().Key, ""});
+        break;
+      }
+      case E::object_end:
+      case E::array_end:
+        if (!_Stack.empty()) _Stack.pop_back();
+        break;
+      case E::key:
+        if (!_Stack.empty() && parsed.is_string()) _Stack.back().Key = parsed.get<std::string>();
+        break;
+      case E::value:
+        if (!_Stack.empty() && _Stack.back().Object && _Stack.back().Key == "name" && parsed.is_string())
+          _Stack.back().Name = parsed.get<std::string>();
+        break;
+    }
+    return true;
+  }
+  // "Root/Child/Grandchild" up to the node being read; empty before the root.
+  std::string Text() const {
+    std::string path;
+    for (const Frame& f : _Stack) {
+      if (!f.Node) continue;
+      if (!path.empty()) path += "/";
+      path += f.Name.empty() ? "(unnamed)" : f.Name;
+    }
+    return path;
+  }
+
+ private:
+  struct Frame {
+    bool Object;
+    bool Node;
+    std::string Key;  // object: the key being read; array: the key that holds it
+    std::string Name;
+  };
+  std::vector<Frame> _Stack;
+};
+
 }  // namespace
 
 std::unique_ptr<GameObject> BuildLayout(const std::string& text, const std::string& file, AssetStore& assets,
                                         const ComponentRegistry& registry) {
   json root;
+  ParsePath path;
   try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    throw LayoutError(file + ": not valid JSON (" + e.what() + ")");
+    root = json::parse(text, [&path](int, json::parse_event_t event, json& parsed) { return path.Step(event, parsed); });
+  } catch (const json::exception& e) {
+    std::string where = path.Text();
+    throw LayoutError(file + ": " + (where.empty() ? "" : where + ": ") + "not valid JSON (" + e.what() + ")");
   }
   return Builder(file, assets, registry).Build(root);
 }

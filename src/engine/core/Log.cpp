@@ -11,8 +11,14 @@
 namespace engine::log {
 namespace {
 
+// Not registered with spdlog by name, so the application can rename it without a clash.
+std::shared_ptr<spdlog::logger> MakeConsole(std::string name) {
+  static auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+  return std::make_shared<spdlog::logger>(std::move(name), sink);
+}
+
 struct State {
-  std::shared_ptr<spdlog::logger> Console = spdlog::stderr_color_mt("jianxiu");
+  std::shared_ptr<spdlog::logger> Console = MakeConsole("engine");
   std::map<int, Listener> Listeners;
   int NextId = 1;
   bool ConsoleEnabled = true;
@@ -24,6 +30,8 @@ State& Get() {
 }
 
 }  // namespace
+
+void SetName(std::string_view name) { Get().Console = MakeConsole(std::string(name)); }
 
 void Write(Level level, std::string_view message) {
   State& s = Get();

@@ -20,6 +20,9 @@ inline void Info(std::string_view message) { Write(Level::Info, message); }
 int AddListener(Listener listener);
 void RemoveListener(int id);
 
+// The name the console lines carry ("engine" until the application gives its own).
+void SetName(std::string_view name);
+
 // Silences the console output (listeners still receive every line); used by tests and benchmarks.
 void SetConsoleEnabled(bool enabled);
 

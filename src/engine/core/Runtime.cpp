@@ -66,8 +66,20 @@ void Runtime::RunHooks(Phase phase) {
   }
 }
 
-void Runtime::Step(double frameDelta) {
-  _Clock.BeginFrame(frameDelta);
+void Runtime::Step(double frameDelta) { Frame(frameDelta, Clock::MaxFrameDelta); }
+
+double Runtime::SkipToNextDue(double limit) {
+  double wait = _Scheduler.SecondsToNextDue();
+  if (!(wait < limit)) wait = limit;
+  if (wait < 0) wait = 0;
+  // One frame for the whole wait, not clamped like a slow frame: what is due fires as it would have
+  // at the end of the frames it replaces, and the fixed ticks of the span all run.
+  Frame(wait, wait);
+  return wait;
+}
+
+void Runtime::Frame(double frameDelta, double maxDelta) {
+  _Clock.BeginFrame(frameDelta, maxDelta);
   while (_Clock.ConsumeFixedStep()) {
     _Scene.RunFixedUpdate();
     _Scheduler.FixedTick();
@@ -94,8 +106,8 @@ void Runtime::Advance(double seconds, double frameStep) {
 
 // --------------------------------------------------------------------------------------------- Time
 
-void Clock::BeginFrame(double rawDelta) {
-  double clamped = std::clamp(rawDelta, 0.0, MaxFrameDelta);
+void Clock::BeginFrame(double rawDelta, double maxDelta) {
+  double clamped = std::clamp(rawDelta, 0.0, maxDelta);
   _UnscaledDelta = clamped;
   _DeltaTime = clamped * _TimeScale;
   _RealTime += rawDelta < 0 ? 0 : rawDelta;

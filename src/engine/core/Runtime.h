@@ -61,6 +61,9 @@ class Runtime {
   // Runs frames of `frameStep` seconds until `seconds` have passed (a last shorter frame for the rest).
   void Advance(double seconds, double frameStep = 1.0 / 60.0);
 
+  // Headless waiting: one frame that lasts until the next timer or routine wait is due (at most `limit`
+  // seconds; a frame of 0 when something is due now). Returns the seconds the frame lasted.
+  double SkipToNextDue(double limit);
   void RequestQuit() { _QuitRequested = true; }
   bool QuitRequested() const { return _QuitRequested; }
 
@@ -75,6 +78,7 @@ class Runtime {
     std::function<void()> Fn;
   };
   void RunHooks(Phase phase);
+  void Frame(double frameDelta, double maxDelta);
 
   Runtime* _Previous;
   Clock _Clock;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -122,6 +123,27 @@ void Scheduler::Clear() {
   for (auto& r : _Routines) r->Stopped = true;
   _Timers.clear();
   Reap();
+}
+
+double Scheduler::SecondsToNextDue() const {
+  double next = std::numeric_limits<double>::infinity();
+  for (const Timer& t : _Timers) {
+    if (t.Cancelled || (t.HasOwner && t.Owner.expired())) continue;
+    next = std::min(next, t.Next - (t.RealTime ? _Clock.RealTime() : _Clock.GameTime()));
+  }
+  for (const auto& r : _Routines) {
+    if (r->Stopped) continue;
+    const WaitState& w = r->Handle.promise().Wait;
+    switch (w.Kind) {
+      case WaitKind::GameSeconds: next = std::min(next, w.Target - _Clock.GameTime()); break;
+      case WaitKind::RealSeconds: next = std::min(next, w.Target - _Clock.RealTime()); break;
+      case WaitKind::None:
+      case WaitKind::NextFrame: next = 0; break;
+      case WaitKind::NextFixedTick: next = std::min(next, _Clock.FixedDeltaTime()); break;
+      case WaitKind::Until: break;  // nobody can say when a condition comes true
+    }
+  }
+  return next < 0 ? 0 : next;
 }
 
 bool Scheduler::Due(const WaitState& w, bool fixedStep) const {

@@ -37,6 +37,9 @@ class Scheduler {
   // Stops a routine (its frame is destroyed); safe to call from inside the routine itself.
   void Stop(RoutineId id);
   bool IsRunning(RoutineId id) const;
+  // Seconds until the earliest pending timer or timed routine wait is due (0 when one waits for the next
+  // frame or fixed tick, or is overdue); infinity when nothing waits on time.
+  double SecondsToNextDue() const;
   // Stops every timer and routine.
   void Clear();
 

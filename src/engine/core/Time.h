@@ -13,8 +13,9 @@ class Clock {
  public:
   static constexpr double MaxFrameDelta = 0.1;
 
-  // Starts a frame that lasted `rawDelta` seconds of wall (or virtual) time.
-  void BeginFrame(double rawDelta);
+  // Starts a frame that lasted `rawDelta` seconds of wall (or virtual) time, counted as at most
+  // `maxDelta` seconds of frame delta.
+  void BeginFrame(double rawDelta, double maxDelta = MaxFrameDelta);
 
   double GameTime() const { return _GameTime; }
   double RealTime() const { return _RealTime; }

@@ -52,6 +52,7 @@ KeyValueStore::KeyValueStore(std::string path) : _Path(std::move(path)) {
   const char* setup =
       "PRAGMA synchronous=NORMAL;"
       "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
+  CheckIntegrity();
   if (sqlite3_exec(_Db, setup, nullptr, nullptr, nullptr) != SQLITE_OK) Throw("cannot prepare");
   // A second copy of the game on the same file waits briefly instead of failing a save outright.
   sqlite3_busy_timeout(_Db, 250);
@@ -61,21 +62,61 @@ KeyValueStore::KeyValueStore(std::string path) : _Path(std::move(path)) {
   _Get = Prepare("SELECT value FROM kv WHERE key = ?1");
   _Delete = Prepare("DELETE FROM kv WHERE key = ?1");
   _DeleteAll = Prepare("DELETE FROM kv");
+  _Copy = Prepare("INSERT INTO kv (key, value) SELECT ?2, value FROM kv WHERE key = ?1 "
+                  "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
+  // substr rather than LIKE: a prefix may hold '%' or '_', and keys compare as bytes.
+  _Keys = Prepare("SELECT key FROM kv WHERE substr(key, 1, length(?1)) = ?1 ORDER BY key");
+}
+
+// A damaged page or a foreign file would otherwise surface later, as a failed read of the record or a
+// failed save in the middle of a life; found here, the caller can keep the file and start afresh. The
+// check reads every page of what is a small file (well under a millisecond for the game's store).
+void KeyValueStore::CheckIntegrity() {
+  sqlite3_stmt* check = nullptr;
+  if (sqlite3_prepare_v2(_Db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) Throw("cannot check");
+  int rc = sqlite3_step(check);
+  std::string verdict = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : "";
+  sqlite3_finalize(check);
+  if (rc != SQLITE_ROW) Throw("cannot check");
+  if (verdict != "ok") Throw("the integrity check failed: " + verdict.substr(0, 200), true);
+
+  // Only our one table, with our two columns, may be in the file.
+  sqlite3_stmt* tables = nullptr;
+  const char* sql =
+      "SELECT name, (SELECT group_concat(c.name, ',') FROM pragma_table_info(s.name) AS c) "
+      "FROM sqlite_schema AS s WHERE type = 'table'";
+  if (sqlite3_prepare_v2(_Db, sql, -1, &tables, nullptr) != SQLITE_OK) Throw("cannot read the schema");
+  std::string foreign;
+  while ((rc = sqlite3_step(tables)) == SQLITE_ROW) {
+    std::string name = reinterpret_cast<const char*>(sqlite3_column_text(tables, 0));
+    const unsigned char* columns = sqlite3_column_text(tables, 1);
+    bool ours = name == "kv" && columns && std::string(reinterpret_cast<const char*>(columns)) == "key,value";
+    if (!ours && foreign.empty()) foreign = name;
+  }
+  sqlite3_finalize(tables);
+  if (rc != SQLITE_DONE) Throw("cannot read the schema");
+  if (!foreign.empty()) Throw("the file holds another program's table \"" + foreign + "\"", true);
 }
 
 KeyValueStore::~KeyValueStore() { Close(); }
 
 void KeyValueStore::Close() {
-  for (sqlite3_stmt* s : {_Set, _Get, _Delete, _DeleteAll}) sqlite3_finalize(s);
-  _Set = _Get = _Delete = _DeleteAll = nullptr;
+  for (sqlite3_stmt* s : {_Set, _Get, _Delete, _DeleteAll, _Copy, _Keys}) sqlite3_finalize(s);
+  _Set = _Get = _Delete = _DeleteAll = _Copy = _Keys = nullptr;
   if (_Db) sqlite3_close(_Db);
   _Db = nullptr;
 }
 
-void KeyValueStore::Throw(const std::string& what) {
+void KeyValueStore::Throw(const std::string& what, bool damaged) {
   std::string reason = _Db ? sqlite3_errmsg(_Db) : "out of memory";
+  if (_Db) {
+    int code = sqlite3_errcode(_Db) & 0xff;
+    damaged = damaged || code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+  }
   Close();
-  throw StoreError("key/value store " + _Path + ": " + what + " (" + reason + ")");
+  std::string message = "key/value store " + _Path + ": " + what + " (" + reason + ")";
+  if (damaged) throw StoreDamagedError(message);
+  throw StoreError(message);
 }
 
 sqlite3_stmt* KeyValueStore::Prepare(const char* sql) {
@@ -144,6 +185,43 @@ std::string KeyValueStore::GetString(const std::string& key, const std::string& 
 bool KeyValueStore::HasKey(const std::string& key) const {
   Reset reset{_Get};
   return StepRead(key);
+}
+
+KeyValueStore::ValueType KeyValueStore::TypeOf(const std::string& key) const {
+  Reset reset{_Get};
+  if (!StepRead(key)) return ValueType::Absent;
+  switch (sqlite3_column_type(_Get, 0)) {
+    case SQLITE_INTEGER: return ValueType::Integer;
+    case SQLITE_FLOAT: return ValueType::Real;
+    case SQLITE_TEXT: return ValueType::Text;
+    case SQLITE_BLOB: return ValueType::Blob;
+    default: return ValueType::Null;
+  }
+}
+
+bool KeyValueStore::CopyValue(const std::string& from, const std::string& to) {
+  if (!HasKey(from)) {
+    log::Error("key/value store " + _Path + ": nothing to copy under \"" + from + "\"");
+    return false;
+  }
+  BindKey(_Copy, from);
+  sqlite3_bind_text(_Copy, 2, to.data(), static_cast<int>(to.size()), SQLITE_STATIC);
+  return RunWrite(_Copy, "copying \"" + from + "\" to \"" + to + "\"");
+}
+
+std::vector<std::string> KeyValueStore::KeysWithPrefix(const std::string& prefix) const {
+  Reset reset{_Keys};
+  sqlite3_bind_text(_Keys, 1, prefix.data(), static_cast<int>(prefix.size()), SQLITE_STATIC);
+  std::vector<std::string> keys;
+  int rc;
+  while ((rc = sqlite3_step(_Keys)) == SQLITE_ROW) {
+    keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(_Keys, 0)),
+                      static_cast<size_t>(sqlite3_column_bytes(_Keys, 0)));
+  }
+  if (rc != SQLITE_DONE) {
+    throw StoreError("key/value store " + _Path + ": cannot list keys (" + sqlite3_errmsg(_Db) + ")");
+  }
+  return keys;
 }
 
 bool KeyValueStore::DeleteKey(const std::string& key) {

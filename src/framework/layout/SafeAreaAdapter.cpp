@@ -7,10 +7,14 @@
 
 void SafeAreaAdapter::Adapt(engine::RectTransform& rectTransform, const engine::Screen& screen, float scaleFactor) {
   if (screen.Height < screen.Width) return;
-  float inset = static_cast<float>(screen.Height) - screen.SafeArea.H;
+  // The band above the safe area. Half the height difference, the older rule, is the same for a safe
+  // area centred between equal bands, but leaves half a top-only notch (the common phone) over the
+  // content.
+  float inset = static_cast<float>(screen.Height) - (screen.SafeArea.Y + screen.SafeArea.H);
+  if (inset <= 0) return;
   if (scaleFactor <= 0) scaleFactor = 1;
   // The band is measured in pixels; the rect lives in canvas units.
-  float drop = 0.5f * inset / scaleFactor;
+  float drop = inset / scaleFactor;
   // Lowering only the top edge: the height shrinks by `drop` and the pivot follows its share of it.
   engine::Vec2 size = rectTransform.SizeDelta();
   engine::Vec2 pos = rectTransform.AnchoredPosition();

@@ -10,9 +10,9 @@ struct Screen;
 
 class SafeAreaAdapter : public engine::ComponentOf<SafeAreaAdapter>, public engine::ILayoutClient {
  public:
-  // On a portrait screen (height ≥ width) moves `rectTransform`'s top edge down by half of (screen
-  // height − safe-area height), in screen pixels turned into the rect's canvas units; its other edges
-  // stay. Landscape screens are left alone (the game is portrait only).
+  // On a portrait screen (height ≥ width) moves `rectTransform`'s top edge down by the band above the
+  // safe area (screen height − safe-area top), in screen pixels turned into the rect's canvas units;
+  // its other edges stay. Landscape screens are left alone (the game is portrait only).
   static void Adapt(engine::RectTransform& rectTransform);
   // The same against an explicit screen and canvas scale factor (canvas units per pixel = 1 / scale).
   static void Adapt(engine::RectTransform& rectTransform, const engine::Screen& screen, float scaleFactor);

@@ -8,9 +8,13 @@
 
 class SaveHelper {
  public:
-  // Opens the store file at `path` as the game's store, closing any earlier one. Throws
-  // engine::StoreError when the file cannot be opened (start-up stops rather than play unsaved).
+  // Opens the store file at `path` as the game's store, closing any earlier one. A damaged file is
+  // moved aside whole with its journal (never deleted; see DamagedFileKept) and a new store is started
+  // in its place. Throws engine::StoreError when no store can be opened there at all (start-up stops
+  // rather than play unsaved).
   static void Open(const std::string& path);
+  // Where the last Open kept a damaged store file; empty when the file opened cleanly.
+  static const std::string& DamagedFileKept() { return _DamagedFileKept; }
   // Closes the store; calls after this throw until the next Open.
   static void Close();
   static bool IsOpen() { return _Store != nullptr; }
@@ -29,4 +33,5 @@ class SaveHelper {
 
  private:
   inline static std::unique_ptr<engine::KeyValueStore> _Store;
+  inline static std::string _DamagedFileKept;
 };

@@ -63,6 +63,8 @@ void UIManager::UIGroup::CloseFirst(bool (*matches)(const BasePanel&)) {
 bool UIManager::UIGroup::Close(BasePanel& panel) {
   auto held = [&panel](const engine::Ref<BasePanel>& p) { return p.Get() == &panel; };
   if (std::find_if(panelList.begin(), panelList.end(), held) == panelList.end()) return false;
+  // Already on its way out through CloseAll (its own OnClose closing it again): once is enough.
+  if (std::find_if(_Closing.begin(), _Closing.end(), held) != _Closing.end()) return true;
   engine::Ref<BasePanel> alive(&panel);
   panel.OnClose();
   std::erase_if(panelList, held);
@@ -71,14 +73,22 @@ bool UIManager::UIGroup::Close(BasePanel& panel) {
 }
 
 void UIManager::UIGroup::CloseAll() {
-  // Taken out first: a screen opened from an OnClose belongs to the new list and stays open.
-  std::vector<engine::Ref<BasePanel>> closing = std::move(panelList);
-  panelList.clear();
-  engine::Scene& scene = engine::Runtime::Current().GetScene();
-  for (auto& ref : closing) {
+  // Every OnClose runs while the list still holds the screens, so a screen can find itself and its
+  // neighbours with Get. Only the screens open when the call began are closed and unlisted: one
+  // opened from an OnClose stays open. A CloseAll from inside an OnClose leaves the work to this one.
+  if (!_Closing.empty()) return;
+  _Closing = panelList;
+  for (auto& ref : _Closing)
     if (BasePanel* p = ref.Get()) p->OnClose();
+  engine::Scene& scene = engine::Runtime::Current().GetScene();
+  std::erase_if(panelList, [this](const engine::Ref<BasePanel>& listed) {
+    return std::any_of(_Closing.begin(), _Closing.end(),
+                       [&listed](const engine::Ref<BasePanel>& c) { return c.Get() == listed.Get(); });
+  });
+  for (auto& ref : _Closing)
     if (BasePanel* p = ref.Get()) scene.Destroy(p->GetGameObject());
-  }
+  _Closing.clear();
+  DropDead();
 }
 
 // ------------------------------------------------------------------------------------ UIManager

@@ -36,11 +36,14 @@ class UIManager : public Singleton<UIManager> {
     void CloseFirst(bool (*matches)(const BasePanel&));
     // Closes the screen if this group holds it: OnClose, unlisted, destroyed at once. False if not held.
     bool Close(BasePanel& panel);
-    // OnClose of every screen in opening order, each destroyed at the end of the frame; the list empties.
+    // OnClose of every screen in opening order (each still listed and found by Get meanwhile), then
+    // the list empties of them and each is destroyed at the end of the frame. A screen opened from an
+    // OnClose stays open.
     void CloseAll();
 
    private:
     void DropDead();
+    std::vector<engine::Ref<BasePanel>> _Closing;  // the screens CloseAll is closing
   };
 
   // Loads the root layout, creates it at the top level and one group per layer. Refused (logged) while a

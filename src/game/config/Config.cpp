@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include <SDL.h>
 #include <nlohmann/json.hpp>
 
+#include "framework/res/ResLoader.h"
 #include "game/config/ConfigError.h"
 
 namespace {
@@ -23,7 +23,6 @@ struct ConfigState {
   Globals Values;
   std::unique_ptr<cfg::Tables> Table;
   Config::TextSource TextSource;
-  std::string AssetRoot;
 };
 
 ConfigState& State() {
@@ -31,18 +30,12 @@ ConfigState& State() {
   return state;
 }
 
-// Through SDL's file layer so the same read works from an Android package.
-std::optional<std::string> ReadAssetFile(const std::string& path) {
-  const std::string& root = State().AssetRoot;
-  std::string fullPath = root.empty() ? path : root + "/" + path;
-  SDL_RWops* file = SDL_RWFromFile(fullPath.c_str(), "rb");
-  if (file == nullptr) return std::nullopt;
-  std::string text;
-  char buffer[16384];
-  size_t read = 0;
-  while ((read = SDL_RWread(file, buffer, 1, sizeof buffer)) > 0) text.append(buffer, read);
-  SDL_RWclose(file);
-  return text;
+// Through the asset loader like every other asset, so the tables come from the one asset root (and,
+// on Android, from the package) that the layouts and pictures come from.
+std::optional<std::string> ReadAsset(const std::string& path) {
+  std::shared_ptr<const std::string> text = ResLoader::LoadAsset<std::string>(path);
+  if (!text) return std::nullopt;
+  return *text;
 }
 
 bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -86,11 +79,12 @@ const cfg::Tables& Config::Table() {
 
 nlohmann::json Config::LoadByteBuf(const std::string& file) {
   std::string path = "Config/" + file + ".json";
-  std::optional<std::string> text = State().TextSource ? State().TextSource(path) : ReadAssetFile(path);
+  std::optional<std::string> text = State().TextSource ? State().TextSource(path) : ReadAsset(path);
   if (!text) throw cfg::ConfigError(file, -1, "", "asset " + path + " not found");
   try {
     return nlohmann::json::parse(*text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // Also a number too large for the reader (1e999), which fails as out_of_range, not parse_error.
     throw cfg::ConfigError(file, -1, "", std::string("not valid JSON: ") + e.what());
   }
 }
@@ -146,8 +140,6 @@ int32_t Config::LuckToCritProbility() { return State().Values.LuckToCritProbilit
 const std::vector<int32_t>& Config::ChallengeLifeList() { return State().Values.ChallengeLifeList; }
 
 void Config::SetTextSource(TextSource source) { State().TextSource = std::move(source); }
-void Config::SetAssetRoot(std::string root) { State().AssetRoot = std::move(root); }
-const std::string& Config::AssetRoot() { return State().AssetRoot; }
 
 void Config::Unload() {
   State().Table.reset();

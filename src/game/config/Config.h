@@ -21,8 +21,8 @@ class Config {
   // LookupError) on a missing or malformed file; a later access tries again.
   static const cfg::Tables& Table();
 
-  // The parsed top-level value of "Config/<file>.json". Throws cfg::ConfigError naming the file
-  // when the asset is missing or its text is not JSON.
+  // The parsed top-level value of "Config/<file>.json", read through the asset loader (ResLoader).
+  // Throws cfg::ConfigError naming the file when the asset is missing or its text is not JSON.
   static nlohmann::json LoadByteBuf(const std::string& file);
 
   // Fills the globals from global ids 1, 3, 5, 6, 7, 8 (loading the tables first). Throws
@@ -45,12 +45,9 @@ class Config {
   static constexpr int32_t MaxAdNum() { return 8; }
   static constexpr int32_t MaxLevel() { return 9; }
 
-  // Replaces where table texts come from (the asset loader, or fixtures in tests); an empty
-  // function restores the default, which reads "<asset root>/<path>" from disk or the package.
+  // Replaces where table texts come from (fixtures in tests); an empty function restores the
+  // default, the asset loader of the current engine runtime.
   static void SetTextSource(TextSource source);
-  // Folder the default text source reads under; empty reads relative to the working folder.
-  static void SetAssetRoot(std::string root);
-  static const std::string& AssetRoot();
 
   // Drops the tables and returns the globals to their values before Init, so the next access
   // loads afresh (a restart of the configuration, and isolation between tests).

@@ -1,6 +1,10 @@
-// Reading and log text of the configuration records, and the drop queries of Monster.
+// Reading and log text of the configuration records, and the drop queries of Monster. Each record
+// lists its keys once, in read order; reading and the log text both walk that list.
 #include "game/config/Records.h"
 
+#include <type_traits>
+
+#include "game/WrapMath.h"
 #include "game/config/JsonRead.h"
 
 namespace cfg {
@@ -11,28 +15,94 @@ namespace {
 
 // Drop weights are data; summing or walking them must not be undefined behaviour when a table
 // holds absurd numbers, so the arithmetic wraps like the rest of the rules' 32-bit arithmetic.
-int32_t WrapAdd(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-int32_t WrapSub(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
 
 constexpr int32_t RandomRockId = 999;
 constexpr int32_t MetalRockId = 11;
 constexpr uint32_t ElementRockCount = 5;  // metal, wood, water, fire, earth: ids 11..15
 
-// Appends ",<key>:<value>" to a record's log text.
-void Field(std::string& text, const char* key, const std::string& value) {
-  text += ",";
-  text += key;
-  text += ":";
-  text += value;
-}
-void Field(std::string& text, const char* key, int32_t value) { Field(text, key, std::to_string(value)); }
+// Fields<T>::Visit(record, f) calls f(key, field) for each key of T in read order.
+template <class T>
+struct Fields;
 
-std::string Begin(int32_t id) { return "{ id:" + std::to_string(id); }
-std::string End(std::string text) { return text + ",}"; }
+#define JX_FIELDS(T, ...)                \
+  template <>                            \
+  struct Fields<T> {                     \
+    template <class R, class F>          \
+    static void Visit(R& r, F&& f) {     \
+      __VA_ARGS__;                       \
+    }                                    \
+  }
+
+JX_FIELDS(item::ItemNum, f("id", r.Id); f("num", r.Num));
+JX_FIELDS(item::ItemProbility, f("id", r.Id); f("num", r.Num); f("probility", r.Probility));
+JX_FIELDS(Global, f("id", r.Id); f("Value", r.Value));
+JX_FIELDS(Item, f("id", r.Id); f("name", r.Name); f("iconRes", r.IconRes));
+JX_FIELDS(Level, f("id", r.Id); f("levelNum", r.LevelNum); f("levelName", r.LevelName); f("quality", r.Quality);
+          f("qualityName", r.QualityName); f("attack", r.Attack); f("need", r.Need));
+JX_FIELDS(Sword, f("id", r.Id); f("quality", r.Quality); f("special", r.Special); f("swordName", r.SwordName);
+          f("merge", r.Merge); f("attack", r.Attack); f("desc", r.Desc); f("effect", r.Effect);
+          f("effectValue", r.EffectValue); f("effectValue2", r.EffectValue2); f("cost", r.Cost); f("img", r.Img));
+JX_FIELDS(Monster, f("id", r.Id); f("monsterLevel", r.MonsterLevel); f("quality", r.Quality);
+          f("mosnterName", r.MosnterName); f("dropItem", r.DropItem); f("dropProbility", r.DropProbility);
+          f("hp", r.Hp); f("sprite", r.Sprite); f("winEventId", r.WinEventId); f("faildEventId", r.FaildEventId));
+JX_FIELDS(EventOption, f("id", r.Id); f("desc", r.Desc); f("resultDesc", r.ResultDesc);
+          f("resultType", r.ResultType); f("resultParams1", r.ResultParams1); f("resultParams2", r.ResultParams2));
+JX_FIELDS(Condition, f("type", r.Type); f("min", r.Min); f("max", r.Max));
+JX_FIELDS(Event, f("id", r.Id); f("triggerType", r.TriggerType); f("infiniteType", r.InfiniteType);
+          f("triggerProbility", r.TriggerProbility); f("preEventId", r.PreEventId);
+          f("levelCondition", r.LevelCondition); f("eventCondition", r.EventCondition); f("rarity", r.Rarity);
+          f("eventTitle", r.EventTitle); f("eventDesc", r.EventDesc); f("options", r.Options));
+JX_FIELDS(Goods, f("id", r.Id); f("item", r.Item); f("weight", r.Weight); f("price", r.Price));
+JX_FIELDS(Achievement, f("id", r.Id); f("type", r.Type); f("condition1", r.Condition1);
+          f("condition2", r.Condition2); f("desc", r.Desc); f("name", r.Name));
+
+#undef JX_FIELDS
+
+template <class T>
+constexpr bool IsRecord = std::is_base_of_v<RecordBase, T>;
+
+// One key read strictly by the type of the field it fills.
+template <class V>
+void ReadKey(const nlohmann::json& json, const char* key, V& field) {
+  if constexpr (std::is_same_v<V, int32_t>) field = ReadInt(json, key);
+  else if constexpr (std::is_same_v<V, std::string>) field = ReadString(json, key);
+  else if constexpr (std::is_enum_v<V>) field = ReadEnum<V>(json, key);
+  else if constexpr (std::is_same_v<V, std::vector<int32_t>>) field = ReadIntList(json, key);
+  else if constexpr (IsRecord<V>) field = ReadObject<V>(json, key);
+  else field = ReadRecordList<typename V::value_type>(json, key);
+}
+
+// The log text of one field's value.
+template <class V>
+std::string ValueText(const V& value) {
+  if constexpr (std::is_same_v<V, int32_t>) return std::to_string(value);
+  else if constexpr (std::is_same_v<V, std::string>) return value;
+  else if constexpr (std::is_enum_v<V>) return cfg::ToString(value);
+  else if constexpr (std::is_same_v<V, std::vector<int32_t>>) return Text(value);
+  else if constexpr (IsRecord<V>) return value.ToString();
+  else return RecordListText(value);
+}
+
+// Members are read in key order, so the first bad key in that order is the one reported.
+template <class T>
+void ReadFields(T& record, const nlohmann::json& json) {
+  Fields<T>::Visit(record, [&json](const char* key, auto& field) { ReadKey(json, key, field); });
+}
+
+// "{ <first key>:<value>,<key>:<value>,...,}" — records with an id begin "{ id:".
+template <class T>
+std::string FieldsText(const T& record) {
+  std::string text = "{ ";
+  bool first = true;
+  Fields<T>::Visit(record, [&](const char* key, const auto& field) {
+    if (!first) text += ",";
+    first = false;
+    text += key;
+    text += ":";
+    text += ValueText(field);
+  });
+  return text + ",}";
+}
 
 }  // namespace
 
@@ -40,126 +110,33 @@ std::string End(std::string text) { return text + ",}"; }
 
 namespace item {
 
-ItemNum::ItemNum(const nlohmann::json& json) : Id(ReadInt(json, "id")), Num(ReadInt(json, "num")) {}
+ItemNum::ItemNum(const nlohmann::json& json) { ReadFields(*this, json); }
+std::string ItemNum::ToString() const { return FieldsText(*this); }
 
-std::string ItemNum::ToString() const {
-  std::string text = Begin(Id);
-  Field(text, "num", Num);
-  return End(std::move(text));
-}
-
-ItemProbility::ItemProbility(const nlohmann::json& json)
-    : Id(ReadInt(json, "id")), Num(ReadInt(json, "num")), Probility(ReadInt(json, "probility")) {}
-
-std::string ItemProbility::ToString() const {
-  std::string text = Begin(Id);
-  Field(text, "num", Num);
-  Field(text, "probility", Probility);
-  return End(std::move(text));
-}
+ItemProbility::ItemProbility(const nlohmann::json& json) { ReadFields(*this, json); }
+std::string ItemProbility::ToString() const { return FieldsText(*this); }
 
 }  // namespace item
 
 // ---- tables' records ----
-// Members are initialised in declaration order, which is the key read order, so the first bad
-// key in that order is the one reported.
 
-Global::Global(const nlohmann::json& json) : Id(ReadInt(json, "id")), Value(ReadString(json, "Value")) {}
+Global::Global(const nlohmann::json& json) { ReadFields(*this, json); }
+std::string Global::ToString() const { return FieldsText(*this); }
 
-std::string Global::ToString() const {
-  std::string text = Begin(Id);
-  Field(text, "Value", Value);
-  return End(std::move(text));
-}
+Item::Item(const nlohmann::json& json) { ReadFields(*this, json); }
+std::string Item::ToString() const { return FieldsText(*this); }
 
-Item::Item(const nlohmann::json& json)
-    : Id(ReadInt(json, "id")), Name(ReadString(json, "name")), IconRes(ReadString(json, "iconRes")) {}
+Level::Level(const nlohmann::json& json) { ReadFields(*this, json); }
+std::string Level::ToString() const { return FieldsText(*this); }
 
-std::string Item::ToString() const {
-  std::string text = Begin(Id);
-  Field(text, "name", Name);
-  Field(text, "iconRes", IconRes);
-  return End(std::move(text));
-}
+Sword::Sword(const nlohmann::json& json) { ReadFields(*this, json); }
+std::string Sword::ToString() const { return FieldsText(*this); }
 
-Level::Level(const nlohmann::json& json)
-    : Id(ReadInt(json, "id")),
-      LevelNum(ReadInt(json, "levelNum")),
-      LevelName(ReadString(json, "levelName")),
-      Quality(ReadInt(json, "quality")),
-      QualityName(ReadString(json, "qualityName")),
-      Attack(ReadInt(json, "attack")),
-      Need(ReadInt(json, "need")) {}
-
-std::string Level::ToString() const {
-  std::string text = Begin(Id);
-  Field(text, "levelNum", LevelNum);
-  Field(text, "levelName", LevelName);
-  Field(text, "quality", Quality);
-  Field(text, "qualityName", QualityName);
-  Field(text, "attack", Attack);
-  Field(text, "need", Need);
-  return End(std::move(text));
-}
-
-Sword::Sword(const nlohmann::json& json)
-    : Id(ReadInt(json, "id")),
-      Quality(ReadInt(json, "quality")),
-      Special(ReadInt(json, "special")),
-      SwordName(ReadString(json, "swordName")),
-      Merge(ReadIntList(json, "merge")),
-      Attack(ReadInt(json, "attack")),
-      Desc(ReadString(json, "desc")),
-      Effect(ReadEnum<cfg::Effect>(json, "effect")),
-      EffectValue(ReadInt(json, "effectValue")),
-      EffectValue2(ReadInt(json, "effectValue2")),
-      Cost(ReadInt(json, "cost")),
-      Img(ReadString(json, "img")) {}
-
-std::string Sword::ToString() const {
-  std::string text = Begin(Id);
-  Field(text, "quality", Quality);
-  Field(text, "special", Special);
-  Field(text, "swordName", SwordName);
-  Field(text, "merge", Text(Merge));
-  Field(text, "attack", Attack);
-  Field(text, "desc", Desc);
-  Field(text, "effect", cfg::ToString(Effect));
-  Field(text, "effectValue", EffectValue);
-  Field(text, "effectValue2", EffectValue2);
-  Field(text, "cost", Cost);
-  Field(text, "img", Img);
-  return End(std::move(text));
-}
-
-Monster::Monster(const nlohmann::json& json)
-    : Id(ReadInt(json, "id")),
-      MonsterLevel(ReadInt(json, "monsterLevel")),
-      Quality(ReadInt(json, "quality")),
-      MosnterName(ReadString(json, "mosnterName")),
-      DropItem(ReadRecordList<item::ItemProbility>(json, "dropItem")),
-      DropProbility(ReadInt(json, "dropProbility")),
-      Hp(ReadInt(json, "hp")),
-      Sprite(ReadString(json, "sprite")),
-      WinEventId(ReadInt(json, "winEventId")),
-      FaildEventId(ReadInt(json, "faildEventId")) {}
+Monster::Monster(const nlohmann::json& json) { ReadFields(*this, json); }
+std::string Monster::ToString() const { return FieldsText(*this); }
 
 void Monster::ResolveRef(const Tables& tables) {
   for (auto& drop : DropItem) drop.ResolveRef(tables);
-}
-
-std::string Monster::ToString() const {
-  std::string text = Begin(Id);
-  Field(text, "monsterLevel", MonsterLevel);
-  Field(text, "quality", Quality);
-  Field(text, "mosnterName", MosnterName);
-  Field(text, "dropItem", RecordListText(DropItem));
-  Field(text, "dropProbility", DropProbility);
-  Field(text, "hp", Hp);
-  Field(text, "sprite", Sprite);
-  Field(text, "winEventId", WinEventId);
-  Field(text, "faildEventId", FaildEventId);
-  return End(std::move(text));
 }
 
 int32_t Monster::GetDropPrecent() const {
@@ -188,101 +165,27 @@ ItemInfo Monster::RandomDropItem(int32_t random) const {
   return result;
 }
 
-EventOption::EventOption(const nlohmann::json& json)
-    : Id(ReadInt(json, "id")),
-      Desc(ReadString(json, "desc")),
-      ResultDesc(ReadString(json, "resultDesc")),
-      ResultType(ReadEnum<OptionType>(json, "resultType")),
-      ResultParams1(ReadInt(json, "resultParams1")),
-      ResultParams2(ReadInt(json, "resultParams2")) {}
+EventOption::EventOption(const nlohmann::json& json) { ReadFields(*this, json); }
+std::string EventOption::ToString() const { return FieldsText(*this); }
 
-std::string EventOption::ToString() const {
-  std::string text = Begin(Id);
-  Field(text, "desc", Desc);
-  Field(text, "resultDesc", ResultDesc);
-  Field(text, "resultType", cfg::ToString(ResultType));
-  Field(text, "resultParams1", ResultParams1);
-  Field(text, "resultParams2", ResultParams2);
-  return End(std::move(text));
-}
+Condition::Condition(const nlohmann::json& json) { ReadFields(*this, json); }
+std::string Condition::ToString() const { return FieldsText(*this); }
 
-Condition::Condition(const nlohmann::json& json)
-    : Type(ReadInt(json, "type")), Min(ReadInt(json, "min")), Max(ReadInt(json, "max")) {}
-
-// A condition has no id; its text starts with its first key like the others do.
-std::string Condition::ToString() const {
-  std::string text = "{ type:" + std::to_string(Type);
-  Field(text, "min", Min);
-  Field(text, "max", Max);
-  return End(std::move(text));
-}
-
-Event::Event(const nlohmann::json& json)
-    : Id(ReadInt(json, "id")),
-      TriggerType(ReadInt(json, "triggerType")),
-      InfiniteType(ReadInt(json, "infiniteType")),
-      TriggerProbility(ReadInt(json, "triggerProbility")),
-      PreEventId(ReadInt(json, "preEventId")),
-      LevelCondition(ReadInt(json, "levelCondition")),
-      EventCondition(ReadRecordList<Condition>(json, "eventCondition")),
-      Rarity(ReadInt(json, "rarity")),
-      EventTitle(ReadString(json, "eventTitle")),
-      EventDesc(ReadString(json, "eventDesc")),
-      Options(ReadRecordList<EventOption>(json, "options")) {}
+Event::Event(const nlohmann::json& json) { ReadFields(*this, json); }
+std::string Event::ToString() const { return FieldsText(*this); }
 
 void Event::ResolveRef(const Tables& tables) {
   for (auto& condition : EventCondition) condition.ResolveRef(tables);
   for (auto& option : Options) option.ResolveRef(tables);
 }
 
-std::string Event::ToString() const {
-  std::string text = Begin(Id);
-  Field(text, "triggerType", TriggerType);
-  Field(text, "infiniteType", InfiniteType);
-  Field(text, "triggerProbility", TriggerProbility);
-  Field(text, "preEventId", PreEventId);
-  Field(text, "levelCondition", LevelCondition);
-  Field(text, "eventCondition", RecordListText(EventCondition));
-  Field(text, "rarity", Rarity);
-  Field(text, "eventTitle", EventTitle);
-  Field(text, "eventDesc", EventDesc);
-  Field(text, "options", RecordListText(Options));
-  return End(std::move(text));
-}
-
-Goods::Goods(const nlohmann::json& json)
-    : Id(ReadInt(json, "id")),
-      Item(ReadObject<item::ItemNum>(json, "item")),
-      Weight(ReadInt(json, "weight")),
-      Price(ReadInt(json, "price")) {}
+Goods::Goods(const nlohmann::json& json) { ReadFields(*this, json); }
+std::string Goods::ToString() const { return FieldsText(*this); }
 
 void Goods::ResolveRef(const Tables& tables) { Item.ResolveRef(tables); }
 
-std::string Goods::ToString() const {
-  std::string text = Begin(Id);
-  Field(text, "item", Item.ToString());
-  Field(text, "weight", Weight);
-  Field(text, "price", Price);
-  return End(std::move(text));
-}
-
-Achievement::Achievement(const nlohmann::json& json)
-    : Id(ReadInt(json, "id")),
-      Type(ReadInt(json, "type")),
-      Condition1(ReadInt(json, "condition1")),
-      Condition2(ReadInt(json, "condition2")),
-      Desc(ReadString(json, "desc")),
-      Name(ReadString(json, "name")) {}
-
-std::string Achievement::ToString() const {
-  std::string text = Begin(Id);
-  Field(text, "type", Type);
-  Field(text, "condition1", Condition1);
-  Field(text, "condition2", Condition2);
-  Field(text, "desc", Desc);
-  Field(text, "name", Name);
-  return End(std::move(text));
-}
+Achievement::Achievement(const nlohmann::json& json) { ReadFields(*this, json); }
+std::string Achievement::ToString() const { return FieldsText(*this); }
 
 // ---- value records ----
 

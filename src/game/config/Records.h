@@ -41,6 +41,7 @@ namespace item {
 class ItemNum final : public RecordBase {
  public:
   static constexpr int32_t TypeId = -1385440392;
+  ItemNum() = default;
   // Throws SerializationError naming the first missing or mistyped key.
   explicit ItemNum(const nlohmann::json& json);
   static ItemNum DeserializeItemNum(const nlohmann::json& json) { return ItemNum(json); }

@@ -3,13 +3,14 @@
 #include "game/data/Data.h"
 
 #include <algorithm>
-
 #include <cstdint>
+#include <vector>
 
 #include "framework/Log.h"
 #include "framework/events/EventManger.h"
 #include "framework/save/SaveHelper.h"
 #include "framework/util/TimeUtil.h"
+#include "game/WrapMath.h"
 #include "game/data/ConstDef.h"
 #include "game/data/DataSaveManager.h"
 
@@ -18,7 +19,9 @@ namespace {
 constexpr const char* SoundKey = "Save_BSoundMute";
 constexpr const char* MusicKey = "Save_BMusicMute";
 constexpr const char* ShakeKey = "Save_BShakeMute";
-constexpr const char* CorruptSuffix = ".corrupt";
+// Unreadable records are kept under "<record key>.corrupt.<n>", n counting up, newest last.
+constexpr const char* CorruptSuffix = ".corrupt.";
+constexpr size_t MaxKeptRecords = 5;
 
 constexpr int32_t MusicOption = 1;
 constexpr int32_t SoundOption = 2;
@@ -33,9 +36,45 @@ void ChangeSetting(bool& setting, bool value, const char* key, int32_t option) {
 
 int32_t NowStamp() { return static_cast<int32_t>(TimeUtil::GetTimeStamp()); }
 
-// Counts wrap as 32-bit integers do; they are never clamped.
-int32_t WrapAdd(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+const char* TypeName(engine::KeyValueStore::ValueType type) {
+  using T = engine::KeyValueStore::ValueType;
+  switch (type) {
+    case T::Integer: return "an INTEGER";
+    case T::Real: return "a REAL";
+    case T::Blob: return "a BLOB";
+    case T::Null: return "a NULL";
+    default: return "text";
+  }
+}
+
+// The number of a kept copy's key, or 0 for a key of another form.
+int64_t KeptNumber(const std::string& key, size_t prefixLength) {
+  int64_t n = 0;
+  if (key.size() == prefixLength || key.size() > prefixLength + 15) return 0;
+  for (size_t i = prefixLength; i < key.size(); ++i) {
+    if (key[i] < '0' || key[i] > '9') return 0;
+    n = n * 10 + (key[i] - '0');
+  }
+  return n;
+}
+
+// Copies the value under the record key, as stored, to the next numbered key and drops the oldest
+// copies beyond the bound. Gives the new key; throws engine::StoreError when the copy cannot be
+// written, so a new record is never started over the only copy of an old one.
+std::string KeepUnreadableRecord(const std::string& recordKey) {
+  engine::KeyValueStore& store = SaveHelper::Store();
+  std::string prefix = recordKey + CorruptSuffix;
+  std::vector<int64_t> numbers;
+  for (const std::string& key : store.KeysWithPrefix(prefix))
+    if (int64_t n = KeptNumber(key, prefix.size())) numbers.push_back(n);
+  std::sort(numbers.begin(), numbers.end());
+  std::string keep = prefix + std::to_string(numbers.empty() ? 1 : numbers.back() + 1);
+  if (!store.CopyValue(recordKey, keep))
+    throw engine::StoreError("the unreadable player record could not be kept under \"" + keep + "\"");
+  // Only once the new copy is safely written do the oldest make room.
+  numbers.push_back(0);  // the new copy, which always stays
+  for (size_t i = 0; i + MaxKeptRecords < numbers.size(); ++i) store.DeleteKey(prefix + std::to_string(numbers[i]));
+  return keep;
 }
 
 // The record's own field for the item, or null for an item counted in ItemList.
@@ -77,16 +116,24 @@ void Data::Init(const std::string& uid) {
 void Data::InitPlayerData(const std::string& uid) {
   PlayerDataKey = "PlayerDataSaveKey" + uid;
   PlayerData.reset();
-  std::string text = SaveHelper::GetString(PlayerDataKey, "");
-  if (!text.empty()) {
-    try {
-      PlayerData = std::make_unique<::PlayerData>(::PlayerData::FromJsonText(text));
-    } catch (const PlayerDataFormatError& e) {
+  _KeptUnreadableRecord.clear();
+  using ValueType = engine::KeyValueStore::ValueType;
+  ValueType stored = SaveHelper::Store().TypeOf(PlayerDataKey);
+  if (stored != ValueType::Absent) {
+    std::string problem;
+    if (stored != ValueType::Text) {
+      problem = std::string("player record: stored as ") + TypeName(stored) + ", not as text";
+    } else {
+      try {
+        PlayerData = std::make_unique<::PlayerData>(::PlayerData::FromJsonText(SaveHelper::GetString(PlayerDataKey, "")));
+      } catch (const PlayerDataFormatError& e) {
+        problem = e.what();
+      }
+    }
+    if (!problem.empty()) {
       // The new record will be saved over this key; the player's old one must survive somewhere.
-      std::string keep = PlayerDataKey + CorruptSuffix;
-      if (!SaveHelper::SetString(keep, text))
-        throw engine::StoreError("the unreadable player record could not be kept under \"" + keep + "\"");
-      Log::Error(std::string(e.what()) + "; the stored text is kept under \"" + keep +
+      _KeptUnreadableRecord = KeepUnreadableRecord(PlayerDataKey);
+      Log::Error(problem + "; the stored value is kept under \"" + _KeptUnreadableRecord +
                  "\" and a new record is started");
     }
   }
@@ -98,13 +145,24 @@ void Data::InitPlayerData(const std::string& uid) {
   PlayerData->LoadedDayCheck.At = now;
 }
 
-void Data::SaveData() {
-  if (!PlayerData) return;
+bool Data::SaveData() {
+  if (!PlayerData) return false;
   int32_t now = NowStamp();
   int32_t since = std::max(PlayerData->LastSaveTime, PlayerData->LoadedDayCheck.At);
   if (!TimeUtil::SameDay(since, now)) ResetDayPlayerData();
   PlayerData->LastSaveTime = now;
-  SaveHelper::SetString(PlayerDataKey, PlayerData->ToJsonText());
+  bool written = false;
+  try {
+    written = SaveHelper::SetString(PlayerDataKey, PlayerData->ToJsonText());
+  } catch (const engine::StoreError& e) {
+    Log::Error(e.what());
+  }
+  if (written) return true;
+  // The record stays in memory; asking the saver again brings the next try one notice away, so a
+  // full disk or a locked file costs a few tries and not the player's progress.
+  Log::Error("玩家存档保存失败，稍后重试");
+  if (DataSaveManager* saver = DataSaveManager::Instance()) saver->NoticeSave();
+  return false;
 }
 
 void Data::ResetDayPlayerData() {

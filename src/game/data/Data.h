@@ -16,14 +16,18 @@ class Data {
   // Loads the three settings (sound, music, vibration), then the record. Throws engine::StoreError
   // when the store is missing or cannot be read.
   static void Init(const std::string& uid);
-  // Loads the record stored under "PlayerDataSaveKey" + uid, or makes a new one; an unreadable
-  // stored text is kept under the record key + ".corrupt", logged, and a new record is used
+  // Loads the record stored under "PlayerDataSaveKey" + uid, or makes a new one. A stored value that
+  // cannot be read (bad text, or not stored as text) is copied as it is to the record key +
+  // ".corrupt.<n>" (n counting up; the newest five are kept), logged, and a new record is used
   // (throws engine::StoreError if that copy cannot be written, so nothing is overwritten unkept).
   // Then sets the server time and runs the daily reset when the last save was on another day.
   static void InitPlayerData(const std::string& uid);
-  // Writes the record now, after the daily reset if the day changed and with LastSaveTime stamped;
-  // nothing without a record. A failed write is logged by the store.
-  static void SaveData();
+  // Where the last load kept an unreadable record; empty when it read (or there was none).
+  static const std::string& KeptUnreadableRecord() { return _KeptUnreadableRecord; }
+  // Writes the record now, after the daily reset if the day changed and with LastSaveTime stamped.
+  // True when written; false without a record or when the write failed, which is logged and asks the
+  // saver for another try soon.
+  static bool SaveData();
   // The daily reset: today's ad count back to 0.
   static void ResetDayPlayerData();
 
@@ -41,4 +45,5 @@ class Data {
   inline static bool _BSoundMute = false;
   inline static bool _BMusicMute = false;
   inline static bool _BShake = false;
+  inline static std::string _KeptUnreadableRecord;
 };

@@ -22,9 +22,9 @@ void DataSaveManager::NoticeSave() {
   if (Timer + NoticeSpace < DataSaveTime) Timer = DataSaveTime - NoticeSpace;
 }
 
-void DataSaveManager::SaveData() {
+bool DataSaveManager::SaveData() {
   Timer = 0;
-  Data::SaveData();
+  return Data::SaveData();
 }
 
 void DataSaveManager::CheckSaveData() {

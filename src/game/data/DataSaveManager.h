@@ -20,8 +20,8 @@ class DataSaveManager final : public SceneSingleton<DataSaveManager> {
   void Init();
   // Brings the next save to NoticeSpace away unless it is already at least that close.
   void NoticeSave();
-  // Saves now and starts the 30 s count again.
-  void SaveData();
+  // Saves now and starts the 30 s count again; false when the write failed (Data then asks for a retry).
+  bool SaveData();
   // Saves (as SaveData) when Timer has reached DataSaveTime.
   void CheckSaveData();
   // Saves at once when paused; resuming does nothing.

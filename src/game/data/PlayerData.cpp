@@ -262,7 +262,9 @@ PlayerData PlayerData::FromJsonText(std::string_view text) {
   Json json;
   try {
     json = Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
+    // Not only syntax errors: a number too large for the reader (1e999) fails as out_of_range, and a
+    // record that cannot be read must be kept aside like any other, never stop the start-up.
     throw PlayerDataFormatError(std::string("player record: not JSON: ") + e.what());
   }
   return FromJson(json);

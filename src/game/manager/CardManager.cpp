@@ -161,7 +161,10 @@ std::optional<CardInfo> CardManager::GenerateRandomEvent() {
   }
   int32_t total = 0;
   for (const cfg::Event* evt : candidates) total = rules::WrapAdd(total, evt->TriggerProbility);
-  const int32_t id = GetRandomParams();
+  // Not the type draw's id: with it this draw read the same first sample that chose the type, and only
+  // the events at the end of the list were ever dealt. The total stands in the proId place, as in the
+  // monster draw; the count of candidates when there is no weight to speak of.
+  const int32_t id = GetRandomParams(total > 0 ? total : static_cast<int32_t>(candidates.size()));
 
   const cfg::Event* taken = nullptr;
   if (total > 0) {
@@ -195,7 +198,8 @@ CardInfo CardManager::GenerateRandomItem() {
     else weights[i] = rules::WrapAdd(baseWeight, luck);
     total = rules::WrapAdd(total, weights[i]);
   }
-  int32_t r = rules::DrawBelow(total, GetRandomParams());
+  // Its own id, as the monster draw has: with the type draw's id, a luck of 0 to 10 never gave jade.
+  int32_t r = rules::DrawBelow(total, GetRandomParams(total));
   size_t chosen = 0;  // jade when the walk chooses nothing
   for (size_t i = 0; i < weights.size(); ++i) {
     if (r <= weights[i]) {

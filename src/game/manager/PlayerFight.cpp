@@ -23,15 +23,9 @@ namespace {
 // Monsters of this grade shrug off execution, percentage, realm-suppression and low-realm strikes.
 constexpr int32_t ImmuneQuality = 999;
 
-// 64-bit products that wrap rather than overflow (strike damage is formed in 64 bits).
-int64_t Mul64(int64_t a, int64_t b) {
-  return static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b));
-}
-int64_t Add64(int64_t a, int64_t b) {
-  return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
-}
-// value × attack / 100, the form of every per-cent bonus of a strike.
-int64_t PercentOf(int64_t value, int64_t attack) { return Mul64(value, attack) / 100; }
+// value × attack / 100, the form of every per-cent bonus of a strike; strike damage is formed in 64
+// bits, wrapping rather than overflowing.
+int64_t PercentOf(int64_t value, int64_t attack) { return WrapMul64(value, attack) / 100; }
 
 }  // namespace
 
@@ -53,7 +47,7 @@ SwordAttackEvent PlayerManager::DoAttack(SwordInfo& sword, CardInfo& cardInfo, c
   // A pending vulnerability mark taken up by this strike: doubled, and a crit.
   auto takePendingMark = [&] {
     if (cardInfo.ExValue != 1) return;
-    damage = Mul64(damage, 2);
+    damage = WrapMul64(damage, 2);
     crit = true;
     cardInfo.ExValue = 0;
   };
@@ -61,31 +55,31 @@ SwordAttackEvent PlayerManager::DoAttack(SwordInfo& sword, CardInfo& cardInfo, c
   switch (pro ? pro->Effect : static_cast<E>(0)) {
     case E::Cultivate_AddDamage:
     case E::Immolate:
-      damage = Add64(damage, PercentOf(sword.ExValue, attack));
+      damage = WrapAdd64(damage, PercentOf(sword.ExValue, attack));
       break;
     case E::NoAttack_AddDamage:
-      damage = Add64(damage, PercentOf(sword.ExValue, attack));
+      damage = WrapAdd64(damage, PercentOf(sword.ExValue, attack));
       if (!immune) swords.TriggerSwordEffect(sword, 1);
       break;
     case E::Limit_AttackCount:
       sword.ExValue = rules::WrapAdd(sword.ExValue, 1);
       break;
     case E::RockToDamage:
-      damage = Add64(damage, Mul64(Mul64(GetValue(pro->EffectValue), attack), pro->EffectValue2) / 100);
+      damage = WrapAdd64(damage, WrapMul64(WrapMul64(GetValue(pro->EffectValue), attack), pro->EffectValue2) / 100);
       break;
     case E::AddElementDamage:
-      damage = Add64(damage, Mul64(Mul64(swords.GetElementSwordNum(), attack), pro->EffectValue2) / 100);
+      damage = WrapAdd64(damage, WrapMul64(WrapMul64(swords.GetElementSwordNum(), attack), pro->EffectValue2) / 100);
       break;
     case E::Sword_AddDamage:
-      if (swords.GetSwordNum(pro->EffectValue) >= 1) damage = Add64(damage, PercentOf(pro->EffectValue2, attack));
+      if (swords.GetSwordNum(pro->EffectValue) >= 1) damage = WrapAdd64(damage, PercentOf(pro->EffectValue2, attack));
       break;
     case E::Attack_AddDamage:
-      damage = Add64(damage, Mul64(Mul64(static_cast<int64_t>(attackList.size()), attack), pro->EffectValue) / 100);
+      damage = WrapAdd64(damage, WrapMul64(WrapMul64(static_cast<int64_t>(attackList.size()), attack), pro->EffectValue) / 100);
       break;
     case E::TotalSwordDamage: {
       int64_t dealt = 0;
-      for (const SwordAttackEvent& strike : attackList) dealt = Add64(dealt, strike.Damage);
-      int32_t share = rules::Low32(Mul64(dealt, pro->EffectValue) / 100);
+      for (const SwordAttackEvent& strike : attackList) dealt = WrapAdd64(dealt, strike.Damage);
+      int32_t share = rules::Low32(WrapMul64(dealt, pro->EffectValue) / 100);
       damage = std::max<int64_t>(attack, share);
       break;
     }
@@ -93,19 +87,19 @@ SwordAttackEvent PlayerManager::DoAttack(SwordInfo& sword, CardInfo& cardInfo, c
       int32_t r = DeterministicRandomUtil::NextInt(0, 100, GetRandomParams(sword.ID));
       int32_t chance = rules::WrapAdd(pro->EffectValue, WrapMul(GetValue(ConstDef::LuckyId), Config::LuckToCritProbility()));
       crit = r < chance;
-      if (crit) damage = Mul64(damage, 2);
+      if (crit) damage = WrapMul64(damage, 2);
       break;
     }
     case E::LifeToCrit:
       if (p.Life > pro->EffectValue) {
-        damage = Mul64(damage, 2);
+        damage = WrapMul64(damage, 2);
         crit = true;
         p.Life = rules::WrapSub(p.Life, 1);
       }
       break;
     case E::EasyHurt:
       crit = cardInfo.ExValue == 1;
-      if (crit) damage = Mul64(damage, 2);
+      if (crit) damage = WrapMul64(damage, 2);
       cardInfo.ExValue = 2;  // the mark; turned into a pending one below
       break;
     case E::Beheaded:
@@ -133,16 +127,16 @@ SwordAttackEvent PlayerManager::DoAttack(SwordInfo& sword, CardInfo& cardInfo, c
       if (!immune && lowerMonster) {
         int32_t steps = rules::WrapAdd(rules::WrapSub(p.Level, monsterPro.MonsterLevel), 1);
         int32_t multiplier = WrapMul(pro->EffectValue, steps) / 100;
-        damage = Mul64(damage, multiplier);
+        damage = WrapMul64(damage, multiplier);
         crit = true;
       }
       break;
     // These two show a bonus in the sword's damage line; the strike deals that same bonus.
     case E::AttributeToDamage:
-      damage = Add64(damage, PercentOf(WrapMul(GetValue(pro->EffectValue), pro->EffectValue2), attack));
+      damage = WrapAdd64(damage, PercentOf(WrapMul(GetValue(pro->EffectValue), pro->EffectValue2), attack));
       break;
     case E::Reincarnation_AddDamage:
-      damage = Add64(damage, PercentOf(GetValue(pro->EffectValue), attack));
+      damage = WrapAdd64(damage, PercentOf(GetValue(pro->EffectValue), attack));
       break;
     default:
       break;
@@ -156,12 +150,13 @@ SwordAttackEvent PlayerManager::DoAttack(SwordInfo& sword, CardInfo& cardInfo, c
     cardInfo.ExValue = 0;
     superCrit = crit;
     crit = true;
-    damage = Mul64(damage, 2);
+    damage = WrapMul64(damage, 2);
   }
 
-  int32_t dealt = rules::Low32(damage);
-  cardInfo.Value = CardManager::Instance().OnChallenge ? rules::WrapAdd(cardInfo.Value, dealt)
-                                                       : rules::WrapSub(cardInfo.Value, dealt);
+  // Taken whole, not cut to 32 bits (where 3e9 damage would heal the monster), and clamped: a huge
+  // strike kills, and a trial's running sum never wraps.
+  cardInfo.Value = CardManager::Instance().OnChallenge ? ClampedAdd32(cardInfo.Value, damage)
+                                                       : ClampedSub32(cardInfo.Value, damage);
   return SwordAttackEvent{.Damage = damage,
                           .SwrodId = sword.ID,
                           .IsCrit = crit,

@@ -4,22 +4,15 @@
 #include <cstdint>
 
 #include "framework/events/EventManger.h"
+#include "game/WrapMath.h"
 #include "game/data/PlayerData.h"
 
 namespace rules {
 
-// a × b, a + b, a − b as 32-bit integers that wrap around.
-inline int32_t WrapMul(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
-}
-inline int32_t WrapAdd(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-inline int32_t WrapSub(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-// The low 32 bits of a 64-bit value, as a signed integer.
-inline int32_t Low32(int64_t value) { return static_cast<int32_t>(static_cast<uint64_t>(value)); }
+using ::Low32;
+using ::WrapAdd;
+using ::WrapMul;
+using ::WrapSub;
 
 // The player record; throws std::logic_error when none is loaded (rules run only inside a life).
 PlayerData& Record();

@@ -151,6 +151,11 @@ void ChooseAttributePanel::OnClickAddPointBtn() {
     ChooseAttributePanel* panel = self.Get();
     if (!granted || !panel) return;
     if (XButton* b = panel->_AddPointBtn.Get()) b->GetGameObject()->SetActive(false);
+    // Alone on its row, the reset button moves to the middle.
+    if (engine::GameObject* reset = panel->GetFObject("F_ResetBtn")) {
+      engine::RectTransform& rt = reset->Transform();
+      rt.SetAnchoredPosition({0, rt.AnchoredPosition().Y});
+    }
     panel->_LeftPoint += AdPoint;
     panel->RefreshAttribute();
   });
@@ -162,17 +167,22 @@ void ChooseAttributePanel::RefreshSword() {
   if (_SelectSwordIndex >= 0 && _SelectSwordIndex < _SwordGroup.Count)
     if (engine::GameObject* mark = _SwordGroup[_SelectSwordIndex]->GetFObject("S_Select")) mark->SetActive(false);
   _SelectSwordIndex = -1;
-  _SwordList.clear();
+  _SwordList = DrawSwordOffer();
+  if (static_cast<int>(_SwordList.size()) < OfferSize) Log::Error("一阶剑不足三把，无法凑齐选剑");
+  _SwordGroup.Refresh(static_cast<int>(_SwordList.size()));
+}
+
+std::vector<int32_t> ChooseAttributePanel::DrawSwordOffer() {
+  std::vector<int32_t> offer;
   std::vector<int32_t> candidates;
   for (const cfg::Sword& sword : Config::Table().TbSword().DataList())
     if (sword.Quality == 1) candidates.push_back(sword.Id);
   for (int n = 0; n < OfferSize && !candidates.empty(); ++n) {
     const int32_t i = RandomHelper::NextInt(0, static_cast<int32_t>(candidates.size()));
-    _SwordList.push_back(candidates[static_cast<size_t>(i)]);
+    offer.push_back(candidates[static_cast<size_t>(i)]);
     candidates.erase(candidates.begin() + i);
   }
-  if (static_cast<int>(_SwordList.size()) < OfferSize) Log::Error("一阶剑不足三把，无法凑齐选剑");
-  _SwordGroup.Refresh(static_cast<int>(_SwordList.size()));
+  return offer;
 }
 
 void ChooseAttributePanel::RenderSwordItem(int index, FUniversalPanel* entry) {
@@ -291,12 +301,21 @@ void ChooseAttributePanel::CommitChoose() {
   }
   Client::Instance().FinishGame();
   RandomHelper::SetRandomMode(false);
+  const int32_t seed = RandomHelper::NextInt(SeedBound);
+  const int32_t sword = _SelectSwordIndex >= 0 && _SelectSwordIndex < static_cast<int32_t>(_SwordList.size())
+                            ? _SwordList[static_cast<size_t>(_SelectSwordIndex)]
+                            : 0;
+  BeginLife(_AttributeDict, sword, seed);
+}
+
+void ChooseAttributePanel::BeginLife(const std::array<int32_t, 3>& attributes, int32_t swordId, int32_t seed) {
+  if (!Data::PlayerData) return;
   PlayerData& p = *Data::PlayerData;
-  p.RandomSeed = RandomHelper::NextInt(SeedBound);
+  p.RandomSeed = seed;
   p.GameStart = true;
-  p.Talent = Attribute(AttributeType::Talent);
-  p.Fight = Attribute(AttributeType::Fight);
-  p.Lucky = Attribute(AttributeType::Lucky);
+  p.Talent = attributes[static_cast<size_t>(AttributeType::Talent)];
+  p.Fight = attributes[static_cast<size_t>(AttributeType::Fight)];
+  p.Lucky = attributes[static_cast<size_t>(AttributeType::Lucky)];
   p.Life = LifeAtStart;
   p.Reincarnation += 1;
   p.ChangeItem(ConstDef::SoltId, Config::InitSwordSlot());
@@ -305,8 +324,7 @@ void ChooseAttributePanel::CommitChoose() {
     p.Attack = level.Attack;
     break;
   }
-  if (_SelectSwordIndex >= 0 && _SelectSwordIndex < static_cast<int32_t>(_SwordList.size()))
-    SwordManager::Instance().AddSword(_SwordList[static_cast<size_t>(_SelectSwordIndex)]);
+  if (swordId > 0) SwordManager::Instance().AddSword(swordId);
   try {
     Client::Instance().EnterGame();
   } catch (const std::exception& e) {

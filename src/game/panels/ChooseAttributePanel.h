@@ -48,6 +48,8 @@ class ChooseAttributePanel : public engine::ComponentOf<ChooseAttributePanel, Ba
   // Three distinct grade-1 swords drawn from the ordinary random source; nothing selected.
   void RefreshSword();
   void RenderSwordItem(int index, FUniversalPanel* entry);
+  // Three distinct grade-1 sword kinds in table order of the draws, from the ordinary random source.
+  static std::vector<int32_t> DrawSwordOffer();
   // Marks the offered sword `index` as chosen; an index outside the offer is ignored.
   void SwitchSword(int index);
   // A new offer for a watched ad; the button goes once granted.
@@ -67,6 +69,9 @@ class ChooseAttributePanel : public engine::ComponentOf<ChooseAttributePanel, Ba
   void SecondComfirmEnter(bool ret);
   // Writes the new life into the record and enters it (the previous one is finished first).
   void CommitChoose();
+  // Writes a new life with these attribute points (by AttributeType), starting sword (none when 0) and
+  // seed into the record (the previous life already finished), enters it and saves.
+  static void BeginLife(const std::array<int32_t, 3>& attributes, int32_t swordId, int32_t seed);
 
   // What the screen shows, for tests and the script runner.
   int32_t Step() const { return _Step; }

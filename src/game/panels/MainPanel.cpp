@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/Time.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -99,11 +100,13 @@ void MainPanel::OnInit() {
   _BottomCanvas = GetFObject<engine::CanvasGroup>("F_Bottom");
   _HurtTxt = GetFObject<engine::Text>("F_HurtTxt");
   _CritTxt = GetFObject<engine::Text>("F_CritTxt");
+  _RowHint = GetFObject<engine::Text>("F_RowHint");
   _CanvasGroup = GetGameObject()->GetComponent<engine::CanvasGroup>();
   if (!_CanvasGroup) _CanvasGroup = GetGameObject()->AddComponent<engine::CanvasGroup>();
   // Nothing of a hit shows until the first strike lands.
   if (engine::Text* hurt = _HurtTxt.Get()) hurt->SetAlpha(0);
   if (engine::Text* crit = _CritTxt.Get()) crit->GetGameObject()->SetActive(false);
+  if (engine::Text* hint = _RowHint.Get()) hint->SetAlpha(0);
 
   if (XButton* b = _LevelUpBtn.Get()) b->ClickEvent = [] { LevelUpPanel::Open(); };
   if (XButton* b = _ForgeBtn.Get()) b->ClickEvent = [] { ForgePanel::Open(); };
@@ -186,6 +189,22 @@ engine::Vec3 MainPanel::GetPos(int32_t id) {
   if (id >= ConstDef::MetalRockId && id <= ConstDef::LawRockId)
     if (XButton* forge = _ForgeBtn.Get()) return ScenePos(forge->GetGameObject());
   return {0, 0, 0};
+}
+
+void MainPanel::Update() {
+  engine::Text* hint = _RowHint.Get();
+  if (!hint) return;
+  // A card counts while it can be seen: discarded and escaped cards shrink to nothing, consumed ones
+  // are switched off.
+  bool cardShown = false;
+  for (const auto& [index, card] : _CardDict)
+    if (CardItem* c = card.Get())
+      cardShown = cardShown || (c->GetGameObject()->ActiveInHierarchy() &&
+                                c->GetGameObject()->Transform().LocalScale().X > 0.05f);
+  const float target = cardShown || _Fighting ? 0.0f : 1.0f;
+  const float alpha = hint->GetColor().A;
+  const float step = static_cast<float>(engine::Time::DeltaTime()) / HintFade;
+  hint->SetAlpha(alpha < target ? std::min(target, alpha + step) : std::max(target, alpha - step));
 }
 
 CardItem* MainPanel::Card(int32_t index) const {

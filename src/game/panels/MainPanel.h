@@ -38,9 +38,13 @@ class MainPanel : public engine::ComponentOf<MainPanel, BasePanel>, public IRewa
   static constexpr float HurtFade = 0.2f;
   static constexpr float BarFade = 0.2f;
   static constexpr float CultivateSpin = 0.5f;
+  // Seconds the empty board's hint takes to fade fully in or out.
+  static constexpr float HintFade = 0.5f;
 
   // Binds the elements, shows the values, the realm and the rack, and subscribes to the rules' events.
   void OnInit() override;
+  // Fades the empty board's hint in while no card is on the board and out as soon as one is.
+  void Update() override;
 
   // Where a reward of item `id` flies: jade to its value, the rocks to the forge button, else (0, 0, 0).
   engine::Vec3 GetPos(int32_t id) override;
@@ -98,7 +102,7 @@ class MainPanel : public engine::ComponentOf<MainPanel, BasePanel>, public IRewa
   bool _OnCultivate = false;
   bool _Fighting = false;
 
-  engine::Ref<engine::Text> _LevelTxt, _LevelSliderTxt, _HurtTxt, _CritTxt, _SwordNumTxt;
+  engine::Ref<engine::Text> _LevelTxt, _LevelSliderTxt, _HurtTxt, _CritTxt, _SwordNumTxt, _RowHint;
   engine::Ref<engine::Slider> _LevelSlider;
   engine::Ref<XButton> _LevelUpBtn, _CultivateBtn, _ForgeBtn, _LawBtn, _InfoBtn;
   engine::Ref<engine::Image> _CultivateRect;

@@ -32,9 +32,19 @@
 #include "game/manager/Client.h"
 #include "game/manager/SwordManager.h"
 #include "game/panels/AutoTipPanel.h"
+#include "game/panels/ChooseSwordPanel.h"
 #include "game/panels/EventPanel.h"
 #include "game/panels/FakerClosePanel.h"
+#include "game/panels/FightResultPanel.h"
+#include "game/panels/ForgePanel.h"
+#include "game/panels/ForgeResultPanel.h"
+#include "game/panels/LevelUpPanel.h"
+#include "game/panels/LevelUpRewardPanel.h"
+#include "game/panels/PlayerInfoPanel.h"
 #include "game/panels/SecondPanel.h"
+#include "game/panels/ShopPanel.h"
+#include "game/panels/SwordDescPanel.h"
+#include "game/panels/SwordPanel.h"
 
 using nlohmann::json;
 
@@ -300,6 +310,53 @@ void ScriptRunner::AddGameEntries() {
     AutoTipPanel::ShowReward(rewards);
     return "";
   });
+  // Story events, the trial result and the life summary.
+  AddEntry("EventPanel.ShowEvent", [](const json& a) -> std::string {
+    if (a.size() != 1 || !a[0].is_number_integer()) return "EventPanel.ShowEvent takes [eventId]";
+    EventPanel::ShowEvent(a[0].get<int32_t>());
+    return "";
+  });
+  AddEntry("FightResultPanel.ShowResult", [](const json& a) -> std::string {
+    const char* usage = "FightResultPanel.ShowResult takes [isWin, addLife] or [isWin, addLife, [[itemId, count], ...]]";
+    if (a.size() < 2 || a.size() > 3 || !a[0].is_boolean() || !a[1].is_number_integer()) return usage;
+    EndAttackEvent end;
+    end.IsWin = a[0].get<bool>();
+    end.IsChallenge = true;
+    end.AddLife = a[1].get<int32_t>();
+    if (a.size() == 3) {
+      if (!a[2].is_array()) return usage;
+      end.DropItems.emplace();
+      for (const json& d : a[2]) {
+        if (!d.is_array() || d.size() != 2 || !d[0].is_number_integer() || !d[1].is_number_integer()) return usage;
+        end.DropItems->emplace_back(d[0].get<int32_t>(), d[1].get<int32_t>());
+      }
+    }
+    FightResultPanel::ShowResult(end);
+    return "";
+  });
+  AddEntry("PlayerInfoPanel.Open", none(&PlayerInfoPanel::Open));
+
+  // The sword screens: the details of a rack sword at a world point, the full-rack choice, the collection.
+  AddEntry("SwordDescPanel.OpenDesc", [](const json& a) -> std::string {
+    if (a.size() != 3 || !a[0].is_number_integer() || !a[1].is_number() || !a[2].is_number())
+      return "SwordDescPanel.OpenDesc takes [swordId, x, y]";
+    SwordDescPanel::OpenDesc(a[0].get<int32_t>(), {a[1].get<float>(), a[2].get<float>()});
+    return "";
+  });
+  AddEntry("ChooseSwordPanel.ShowOverSolt", none(&ChooseSwordPanel::ShowOverSolt));
+  AddEntry("SwordPanel.Open", [](const json&) -> std::string {
+    return SwordPanel::Open() ? "" : "the sword collection did not open";
+  });
+  AddEntry("LevelUpPanel.Open", none(&LevelUpPanel::Open));
+  AddEntry("LevelUpRewardPanel.Open", none(&LevelUpRewardPanel::Open));
+  AddEntry("ShopPanel.Open", none(&ShopPanel::Open));
+
+  AddEntry("ForgePanel.Open", none(&ForgePanel::Open));
+  AddEntry("ForgeResultPanel.ShowGetSword", [](const json& a) -> std::string {
+    if (a.size() != 1 || !a[0].is_number_integer()) return "ForgeResultPanel.ShowGetSword takes [swordKindId]";
+    ForgeResultPanel::ShowGetSword(a[0].get<int32_t>());
+    return "";
+  });
 }
 
 bool ScriptRunner::Call(const json& call, std::string& error) {
@@ -429,11 +486,29 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
     }
     if (verb == "call") return Call(arg, error);
     if (verb == "expect") return Expect(arg, error);
+    // A prepared life to continue from the menu: the record the game will load, written into the
+    // store before it is read (keys left out keep their defaults).
+    if (verb == "record") {
+      if (!arg.is_object()) {
+        error = "record takes the player record as one JSON object";
+        return false;
+      }
+      if (Data::PlayerData) {
+        error = "the record is already loaded: put the record command before the first advance";
+        return false;
+      }
+      PlayerData prepared = PlayerData::FromJsonText(arg.dump());
+      if (!SaveHelper::SetString(Data::PlayerDataKey, prepared.ToJsonText())) {
+        error = "the record could not be stored";
+        return false;
+      }
+      return true;
+    }
   } catch (const std::exception& e) {
     error = "the game failed: " + std::string(e.what());
     return false;
   }
-  error = "unknown command \"" + verb + "\" (known: advance, click, drag, type, screenshot, state, call, expect)";
+  error = "unknown command \"" + verb + "\" (known: advance, click, drag, type, screenshot, state, call, expect, record)";
   return false;
 }
 

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <utility>
 
+#include "platform/login/LoginFailPanel.h"
 #include "platform/standin/Later.h"
 
 HykbUser StandInLogin::Player() { return HykbUser{.UserId = "73105286", .Nick = "云游剑客", .Token = "a6f0c2e95d1b4f87"}; }
@@ -36,8 +37,13 @@ void StandInLogin::Login() {
     std::shared_ptr<HykbUserListener> listener = _UserListener;
     if (!_Initialised) {
       listener->onLoginFailed(NotInitialisedCode, "登录服务未初始化");
-    } else if (_Mode == LoginStandInMode::FailLogin) {
+    } else if (_Mode == LoginStandInMode::FailLogin && !_Refused) {
+      _Refused = true;
       listener->onLoginFailed(_FailCode, "登录失败，错误码" + std::to_string(_FailCode));
+      // The platform's own screen says so and offers to log in again; the game waits on its splash.
+      LoginFailPanel::Show(_FailCode, [this, alive = std::weak_ptr<const void>(_Life)] {
+        if (!alive.expired()) Login();
+      });
     } else {
       _User = Player();
       listener->onLoginSucceed(_User);

@@ -1,6 +1,6 @@
 // The login service used in this build: after short delays on the main thread it starts, then logs
 // in a player of its own; it can be told to hold a login already, to fail its start, or to refuse
-// the login with a given code.
+// the first login with a given code (its own screen then offers to log in again, which succeeds).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -36,7 +36,8 @@ class StandInLogin : public IHykbLoginService {
   // player is logged in from then on.
   void Init(const std::string& gameId, std::int32_t orientation, std::shared_ptr<HykbInitListener> listener) override;
   std::optional<HykbUser> GetUser() const override { return _User; }
-  // Refused in FailLogin mode with its code, and before a successful start.
+  // Refused the first time in FailLogin mode with its code (and its retry screen shown), and before a
+  // successful start.
   void Login() override;
 
   LoginStandInMode Mode() const { return _Mode; }
@@ -48,6 +49,7 @@ class StandInLogin : public IHykbLoginService {
   std::int32_t _FailCode;
   std::int32_t _Orientation = -1;
   bool _Initialised = false;
+  bool _Refused = false;
   int _LoginCount = 0;
   std::optional<HykbUser> _User;
   std::shared_ptr<HykbUserListener> _UserListener;

@@ -14,6 +14,7 @@
 #include "engine/assets/LayoutContext.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "support/LogLines.h"
 #include "engine/core/Runtime.h"
 
 namespace asset_tests {
@@ -66,16 +67,7 @@ struct Probe : ComponentOf<Probe> {
   void Awake() override { ++Awoken; }
 };
 
-struct LogLines {
-  std::vector<std::string> Lines;
-  int Id = log::AddListener([this](log::Level, std::string_view m) { Lines.emplace_back(m); });
-  ~LogLines() { log::RemoveListener(Id); }
-  int Count(const std::string& part) const {
-    int n = 0;
-    for (auto& l : Lines) n += l.find(part) != std::string::npos;
-    return n;
-  }
-};
+using LogLines = testing_support::LogLines;
 
 class AssetTest : public ::testing::Test {
  protected:

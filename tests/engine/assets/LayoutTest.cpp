@@ -102,7 +102,13 @@ TEST_F(LayoutTest, MalformedFilesAreRefusedNamingFileAndNodePathAndCreateNothing
     std::string Text;
     std::string Expected;  // after "UIPanel/Bad.prefab: "
   } cases[] = {
-      {"bad JSON", R"({"name": "Root", "children": [)", "not valid JSON"},
+      {"bad JSON", R"({"name": "Root", "children": [)", "Root: not valid JSON"},
+      {"bad JSON before any node", R"(]})", "not valid JSON"},
+      // Numbers too large for the reader, in a field that is read and in one that is not.
+      {"number overflow in a node", Nest(R"({"name": "Grandchild", "rect": {"pos": [1e999, 0]}})"),
+       "Root/Child/Grandchild: not valid JSON"},
+      {"number overflow in a component", Nest(R"({"name": "Grandchild", "components": [{"type": "Probe", "x": -1e400}]})"),
+       "Root/Child/Grandchild: not valid JSON"},
       {"wrong-typed node key", Nest(R"({"name": "Grandchild", "active": "yes"})"),
        "Root/Child/Grandchild: field \"active\" must be true or false"},
       {"unknown node key", Nest(R"({"name": "Grandchild", "colour": "#FFFFFF"})"),

@@ -10,22 +10,14 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundBytes.h"
 #include "engine/core/Log.h"
+#include "support/LogLines.h"
 #include "engine/core/Runtime.h"
 
 using namespace engine;
 
 namespace {
 
-struct LogLines {
-  std::vector<std::string> Lines;
-  int Id = log::AddListener([this](log::Level, std::string_view m) { Lines.emplace_back(m); });
-  ~LogLines() { log::RemoveListener(Id); }
-  int Count(const std::string& part) const {
-    int n = 0;
-    for (auto& l : Lines) n += l.find(part) != std::string::npos;
-    return n;
-  }
-};
+using LogLines = testing_support::LogLines;
 
 enum class Output { Silent, Mixer };
 

@@ -1,6 +1,7 @@
 // Timers and routines on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Runtime.h"
@@ -117,3 +118,25 @@ TEST(SchedulerTest, StopFromInsideAndTimeScale) {
 }
 
 }  // namespace
+
+TEST(SchedulerTest, SkippingToTheNextDueLandsOnEachWaitInOneFrameWithItsFixedTicks) {
+  Runtime rt;
+  std::vector<double> times;
+  rt.GetScheduler().Start(Strikes(times));
+  int delayed = 0, ticks = 0;
+  rt.GetScheduler().Delay(3.0, [&] { ++delayed; });
+  rt.AddHook(Phase::FixedTick, [&] { ++ticks; });
+  // The waits end at 0.5, 1.7, 2.9, 3.0 (the delay) and 4.1: one frame each, none of them clamped.
+  std::vector<double> skipped;
+  for (int i = 0; i < 5; ++i) skipped.push_back(rt.SkipToNextDue(10.0));
+  ASSERT_EQ(times.size(), 4u);
+  std::vector<double> expected{0.5, 1.7, 2.9, 4.1};
+  for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(times[i], expected[i], 1e-9) << i;
+  EXPECT_EQ(delayed, 1);
+  EXPECT_NEAR(skipped[3], 0.1, 1e-9);
+  EXPECT_EQ(rt.GetClock().FrameCount(), 5);
+  EXPECT_EQ(ticks, 205);  // 4.1 s of fixed steps, none lost to the skips
+  // Nothing waits any more: the limit bounds the frame.
+  EXPECT_TRUE(std::isinf(rt.GetScheduler().SecondsToNextDue()));
+  EXPECT_NEAR(rt.SkipToNextDue(0.25), 0.25, 1e-12);
+}

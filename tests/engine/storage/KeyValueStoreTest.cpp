@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 #include <random>
 #include <string>
 
@@ -162,8 +164,81 @@ TEST_F(KeyValueStoreTest, AStoreThatCannotBeOpenedThrowsNamingThePath) {
       ADD_FAILURE() << "opened " << bad;
     } catch (const StoreError& e) {
       EXPECT_NE(std::string(e.what()).find(bad), std::string::npos) << e.what();
+      // Only a file that is there but unsound counts as damaged: the caller may move that one aside.
+      EXPECT_EQ(dynamic_cast<const StoreDamagedError*>(&e) != nullptr, bad == cases[2]) << e.what();
     }
   }
+}
+
+// A store with enough keys to fill several pages, closed (so its log is folded into the file).
+void WriteFullStore(const std::string& path) {
+  KeyValueStore store(path);
+  for (int i = 0; i < 40; ++i) store.SetString("key" + std::to_string(i), std::string(500, static_cast<char>('a' + i % 26)));
+}
+
+void Exec(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+TEST_F(KeyValueStoreTest, ADamagedOrForeignFileIsReportedAsDamaged) {
+  struct Case {
+    const char* Name;
+    std::function<void(const std::string&)> Damage;
+  } cases[] = {
+      {"truncated", [](const std::string& p) { WriteFullStore(p); fs::resize_file(p, 6000); }},
+      {"random bytes",
+       [](const std::string& p) {
+         std::mt19937 random(7);
+         std::ofstream out(p, std::ios::binary);
+         for (int i = 0; i < 8192; ++i) out.put(static_cast<char>(random()));
+       }},
+      {"an overwritten page",
+       [](const std::string& p) {
+         WriteFullStore(p);
+         std::fstream file(p, std::ios::in | std::ios::out | std::ios::binary);
+         file.seekp(4096 + 100);
+         file << std::string(2000, '\x5a');
+       }},
+      {"another program's tables", [](const std::string& p) { Exec(p, "CREATE TABLE users (id INTEGER, name TEXT)"); }},
+      {"our table name with other columns", [](const std::string& p) { Exec(p, "CREATE TABLE kv (k, v, w)"); }},
+      {"our table beside another", [](const std::string& p) {
+         WriteFullStore(p);
+         Exec(p, "CREATE TABLE extra (x)");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string file = (dir / (std::string("damaged-") + std::to_string(&c - cases) + ".db")).string();
+    c.Damage(file);
+    EXPECT_THROW(KeyValueStore store(file), StoreDamagedError);
+  }
+}
+
+TEST_F(KeyValueStoreTest, ValuesOfAnyTypeAreCopiedAsStoredAndListedByPrefix) {
+  KeyValueStore store(path);
+  store.SetString("rec", "text");
+  store.SetInt("rec.1", 5);
+  store.SetString("rec%_", "odd");
+  store.SetString("other", "x");
+  Exec(path, "INSERT INTO kv VALUES ('blob', x'00FF10')");
+  EXPECT_EQ(store.TypeOf("blob"), KeyValueStore::ValueType::Blob);
+  EXPECT_EQ(store.TypeOf("rec"), KeyValueStore::ValueType::Text);
+  EXPECT_EQ(store.TypeOf("rec.1"), KeyValueStore::ValueType::Integer);
+  EXPECT_EQ(store.TypeOf("none"), KeyValueStore::ValueType::Absent);
+
+  EXPECT_TRUE(store.CopyValue("blob", "rec.2"));
+  EXPECT_TRUE(store.CopyValue("rec", "rec.1"));  // replaces, type and all
+  EXPECT_FALSE(store.CopyValue("none", "rec.3"));
+  EXPECT_EQ(store.TypeOf("rec.2"), KeyValueStore::ValueType::Blob);
+  EXPECT_EQ(store.GetString("rec.1"), "text");
+  EXPECT_FALSE(store.HasKey("rec.3"));
+  // '%' and '_' in a prefix are characters, not patterns.
+  EXPECT_EQ(store.KeysWithPrefix("rec"), (std::vector<std::string>{"rec", "rec%_", "rec.1", "rec.2"}));
+  EXPECT_EQ(store.KeysWithPrefix("rec%"), (std::vector<std::string>{"rec%_"}));
+  EXPECT_EQ(store.KeysWithPrefix("zzz"), std::vector<std::string>{});
 }
 
 TEST_F(KeyValueStoreTest, TheUserDataPathLiesInTheAppsOwnFolder) {

@@ -199,11 +199,11 @@ TEST_F(SequenceTest, RefusesElementsThatCannotJoin) {
   s.Append(s);
   s.Append(Plain(1, 1, 1).SetLoops(-1));
   EXPECT_EQ(s.ElementCount(), 0);
-  EXPECT_EQ(Errors.size(), 3u);
+  EXPECT_EQ(Errors().size(), 3u);
   RunTo(0.2);
   s.Append(Plain(2, 1, 1));  // the sequence has started by now
   EXPECT_EQ(s.ElementCount(), 0);
-  EXPECT_EQ(Errors.size(), 4u);
+  EXPECT_EQ(Errors().size(), 4u);
   RunTo(0.6);
   EXPECT_NEAR(Values[0], 6, 1e-3) << "a refused tween plays on by itself";
 }

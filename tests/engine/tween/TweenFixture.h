@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "support/LogLines.h"
 #include "engine/core/Runtime.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"
@@ -22,13 +23,7 @@ struct PlainGraphic : engine::ComponentOf<PlainGraphic, engine::Graphic> {
 
 class TweenFixture : public ::testing::Test {
  protected:
-  TweenFixture() {
-    engine::log::SetConsoleEnabled(false);
-    _Listener = engine::log::AddListener([this](engine::log::Level level, std::string_view line) {
-      if (level == engine::log::Level::Error) Errors.emplace_back(line);
-    });
-  }
-  ~TweenFixture() override { engine::log::RemoveListener(_Listener); }
+  TweenFixture() { engine::log::SetConsoleEnabled(false); }
 
   // Steps the clock to `time` seconds of game time in frames of at most `frame` seconds.
   void RunTo(double time, double frame = 1.0 / 60) {
@@ -44,10 +39,11 @@ class TweenFixture : public ::testing::Test {
 
   engine::Runtime rt;
   engine::TweenManager& tweens = rt.Service<engine::TweenManager>();
-  std::vector<std::string> Errors;
+  // The error lines logged since the fixture was made.
+  std::vector<std::string> Errors() const { return _Logs.ErrorLines(); }
 
  private:
-  int _Listener = 0;
+  testing_support::LogLines _Logs;
 };
 
 }  // namespace tween_test

@@ -7,32 +7,14 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "support/LogLines.h"
 #include "engine/core/Runtime.h"
 #include "framework/core/SceneSingleton.h"
 #include "framework/core/Singleton.h"
 
 namespace {
 
-// Every log line written while it lives, with its level.
-class LogLines {
- public:
-  LogLines() {
-    engine::log::SetConsoleEnabled(false);
-    _Id = engine::log::AddListener(
-        [this](engine::log::Level level, std::string_view message) { Lines.emplace_back(level, message); });
-  }
-  ~LogLines() { engine::log::RemoveListener(_Id); }
-  std::vector<std::string> At(engine::log::Level level) const {
-    std::vector<std::string> out;
-    for (const auto& [l, m] : Lines)
-      if (l == level) out.push_back(m);
-    return out;
-  }
-  std::vector<std::pair<engine::log::Level, std::string>> Lines;
-
- private:
-  int _Id = 0;
-};
+using LogLines = testing_support::LogLines;
 
 // ---- Singleton<T> ----
 

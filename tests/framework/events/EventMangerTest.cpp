@@ -8,26 +8,13 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "support/LogLines.h"
 #include "engine/core/Scene.h"
 #include "framework/events/EventManger.h"
 
 namespace {
 
-// Collects the error lines written while it lives.
-class ErrorLog {
- public:
-  ErrorLog() {
-    engine::log::SetConsoleEnabled(false);
-    _Id = engine::log::AddListener([this](engine::log::Level level, std::string_view message) {
-      if (level == engine::log::Level::Error) Lines.emplace_back(message);
-    });
-  }
-  ~ErrorLog() { engine::log::RemoveListener(_Id); }
-  std::vector<std::string> Lines;
-
- private:
-  int _Id = 0;
-};
+using ErrorLog = testing_support::LogLines;
 
 // A subscriber that writes its name (and the record's id) into a shared call log.
 struct Listener {
@@ -68,7 +55,7 @@ TEST_F(EventMangerTest, DeliversToEverySubscriberInSubscriptionOrder) {
 
   EXPECT_EQ(Calls, (std::vector<std::string>{"a:11", "b:11", "free:11", "closure:11", "a:12", "b:12", "free:12",
                                              "closure:12"}));
-  EXPECT_TRUE(Errors.Lines.empty());
+  EXPECT_TRUE(Errors.ErrorLines().empty());
 }
 
 TEST_F(EventMangerTest, RaisingATypeNobodySubscribedToDoesNothingAndCreatesNoList) {
@@ -161,7 +148,7 @@ TEST_F(EventMangerTest, DuplicateRegistrationsAreRefusedWithTheirLogLine) {
     c.Subscribe(bus, a, b, owner, other);
     bus.Excute(ItemChangeEvent{.ItemId = 1});
     EXPECT_EQ(Calls, c.Delivered);
-    EXPECT_EQ(errors.Lines, c.ErrorLines);
+    EXPECT_EQ(errors.ErrorLines(), c.ErrorLines);
     EXPECT_EQ(bus.SubscriptionCount<ItemChangeEvent>(), c.Delivered.size());
   }
 }
@@ -183,7 +170,7 @@ TEST_F(EventMangerTest, SwitchedOffOwnerIsDroppedAndDoesNotComeBack) {
   Bus.Register(owner, MakeDelegate<&Listener::OnItem>(&a));
   Bus.Excute(ItemChangeEvent{.ItemId = 3});
   EXPECT_EQ(Calls, std::vector<std::string>{"a:3"});
-  EXPECT_TRUE(Errors.Lines.empty());
+  EXPECT_TRUE(Errors.ErrorLines().empty());
 }
 
 TEST_F(EventMangerTest, DestroyedOwnerIsDroppedButAnInactiveParentDoesNotCount) {
@@ -238,7 +225,7 @@ TEST_F(EventMangerTest, HandlerSubscribedDuringDeliveryIsCalledInTheSameDelivery
   EXPECT_EQ(Calls.back(), "late:7");
   // The second delivery tries to subscribe `late` again and is refused.
   Bus.Excute(ItemChangeEvent{.ItemId = 8});
-  EXPECT_EQ(Errors.Lines, std::vector<std::string>{"重复添加事件ItemChangeEvent"});
+  EXPECT_EQ(Errors.ErrorLines(), std::vector<std::string>{"重复添加事件ItemChangeEvent"});
   EXPECT_EQ(Count(), 10u);
 }
 
@@ -312,7 +299,7 @@ TEST_F(EventMangerTest, UnRegisteredSubscriptionsAreDroppedAtTheNextDelivery) {
   Bus.Register(owner, MakeDelegate<&Listener::OnItem>(&b));
   Bus.Excute(ItemChangeEvent{.ItemId = 2});
   EXPECT_EQ(Calls, std::vector<std::string>{"b:2"});
-  EXPECT_TRUE(Errors.Lines.empty());
+  EXPECT_TRUE(Errors.ErrorLines().empty());
 }
 
 TEST_F(EventMangerTest, HandlersReceiveTheRecordsFieldsIncludingLists) {

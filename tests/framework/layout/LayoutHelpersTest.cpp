@@ -29,25 +29,27 @@ class LayoutHelpersTest : public FrameworkTest {
   }
 };
 
-TEST_F(LayoutHelpersTest, TheTopEdgeDropsByHalfTheUnsafeBandInScreenPixels) {
+TEST_F(LayoutHelpersTest, TheTopEdgeDropsByTheBandAboveTheSafeAreaInScreenPixels) {
   struct Case {
     int W, H;
-    float SafeH;
+    float SafeY, SafeH;
     float PivotY;
     float DropPixels;
   };
   const Case cases[] = {
-      {1080, 2400, 2300, 0.5f, 50},  // a portrait phone with a notch
-      {1080, 2400, 2300, 0.0f, 50},  // the pivot does not matter
-      {540, 1200, 1150, 1.0f, 25},   // half the pixels: the canvas is scaled by 0.5
-      {1080, 1920, 1920, 0.5f, 0},   // no unsafe band
-      {2400, 1080, 980, 0.5f, 0},    // landscape is left alone
+      {1080, 2400, 50, 2300, 0.5f, 50},  // a notch above and a gesture bar below, alike
+      {1080, 2400, 0, 2300, 0.5f, 100},  // a notch only: all of it is kept clear, not half
+      {1080, 2400, 100, 2300, 0.5f, 0},  // a bar below only: the top stays
+      {1080, 2400, 50, 2300, 0.0f, 50},  // the pivot does not matter
+      {540, 1200, 25, 1150, 1.0f, 25},   // half the pixels: the canvas is scaled by 0.5
+      {1080, 1920, 0, 1920, 0.5f, 0},    // no unsafe band
+      {2400, 1080, 0, 980, 0.5f, 0},     // landscape is left alone
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.W) + "x" + std::to_string(c.H) + " safe " + std::to_string(c.SafeH));
     World().Clear();
     Display.SetSize(c.W, c.H);
-    Display.SafeArea = {0, 0, static_cast<float>(c.W), c.SafeH};
+    Display.SafeArea = {0, c.SafeY, static_cast<float>(c.W), c.SafeH};
     engine::GameObject* panel = Panel();
     panel->Transform().SetPivot({0.5f, c.PivotY});
     engine::RectTransform& rt = panel->Transform();
@@ -62,7 +64,7 @@ TEST_F(LayoutHelpersTest, TheTopEdgeDropsByHalfTheUnsafeBandInScreenPixels) {
 
 TEST_F(LayoutHelpersTest, TheComponentAdaptsItsOwnRectOnceBeforeItsFirstFrameIsDrawn) {
   Display.SetSize(1080, 2400);
-  Display.SafeArea = {0, 0, 1080, 2300};
+  Display.SafeArea = {0, 50, 1080, 2300};
   engine::GameObject* panel = Panel();
   float top = Edge(panel->Transform(), 1, true);
   panel->AddComponent<SafeAreaAdapter>();

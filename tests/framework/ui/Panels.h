@@ -1,5 +1,6 @@
 // Small test-only screens and the layouts they open from, shared by the screen manager tests.
 #pragma once
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@ namespace fwtest {
 
 // What the test screens went through, in order: "PanelA.Init", "PanelA.Close", "PanelA.Clear".
 inline std::vector<std::string> Journal;
+// Runs inside every test screen's OnClose, after its journal line, when set.
+inline std::function<void(BasePanel&)> OnCloseHook;
 
 template <class Self, class Base = BasePanel>
 struct Recorded : engine::ComponentOf<Self, Base> {
@@ -19,7 +22,10 @@ struct Recorded : engine::ComponentOf<Self, Base> {
     BasePanel::OnInit();
     Journal.push_back(ClassName<Self>() + ".Init");
   }
-  void OnClose() override { Journal.push_back(ClassName<Self>() + ".Close"); }
+  void OnClose() override {
+    Journal.push_back(ClassName<Self>() + ".Close");
+    if (OnCloseHook) OnCloseHook(*this);
+  }
   void OnClear() override { Journal.push_back(ClassName<Self>() + ".Clear"); }
 };
 
@@ -51,6 +57,7 @@ class PanelTest : public FrameworkTest {
  protected:
   PanelTest() {
     Journal.clear();
+    OnCloseHook = nullptr;
     Register<PanelA>("PanelA");
     Register<PanelB>("PanelB");
     Register<PanelC>("PanelC");

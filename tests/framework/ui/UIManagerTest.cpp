@@ -2,6 +2,8 @@
 // per layer and at the end of the frame, layouts that cannot make a screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Panels.h"
 #include "engine/ui/Canvas.h"
 #include "framework/events/EventManger.h"
@@ -161,6 +163,37 @@ TEST_F(UIManagerTest, CloseAllClosesEveryLayerNowAndDestroysAtTheEndOfTheFrame) 
   EXPECT_EQ(Journal, (std::vector<std::string>{"LowPanel.Clear", "PanelA.Clear", "PanelB.Clear", "HighPanel.Clear"}));
   EXPECT_EQ(Ui().Get<PanelC>(), c);
   EXPECT_EQ(Layer(Layer_::Normal)->ChildCount(), 1);
+}
+
+// Every screen's OnClose runs while its layer's list still holds it and its neighbours, so a screen
+// can find itself and the others; a screen opened from an OnClose stays open, and one that closes
+// itself there is closed once, with the rest.
+TEST_F(UIManagerTest, CloseAllCallsEveryOnCloseBeforeItEmptiesTheList) {
+  Ui().Show<PanelA>();
+  Ui().Show<PanelB>();
+  Ui().Show<PanelC>();
+  Ui().Show<HighPanel>();
+  std::vector<std::string> seen;
+  OnCloseHook = [&](BasePanel& closing) {
+    std::string name = closing.GetGameObject()->Name;
+    seen.push_back(name + (Ui().Get<PanelA>() ? " A" : "") + (Ui().Get<PanelB>() ? " B" : "") +
+                   (Ui().Get<PanelC>() ? " C" : "") + (Ui().Get<HighPanel>() ? " High" : ""));
+    if (name == "PanelB") closing.CloseSelf();
+    if (name == "HighPanel") Ui().Show<LowPanel>();
+  };
+  Ui().CloseAll();
+  OnCloseHook = nullptr;
+  EXPECT_EQ(seen, (std::vector<std::string>{"PanelA A B C High", "PanelB A B C High", "PanelC A B C High", "HighPanel High"}));
+  EXPECT_EQ(std::count(Journal.begin(), Journal.end(), "PanelB.Close"), 1);
+  EXPECT_EQ(Ui().Get<PanelA>(), nullptr);
+  EXPECT_EQ(Ui().Get<PanelC>(), nullptr);
+  EXPECT_EQ(Ui().Get<HighPanel>(), nullptr);
+  LowPanel* low = Ui().Get<LowPanel>();
+  ASSERT_NE(low, nullptr) << "a screen opened from an OnClose stays open";
+  Frame();
+  EXPECT_EQ(Ui().Get<LowPanel>(), low);
+  EXPECT_EQ(Layer(Layer_::Normal)->ChildCount(), 0);
+  EXPECT_EQ(Layer(Layer_::High)->ChildCount(), 0);
 }
 
 TEST_F(UIManagerTest, LayoutsThatCannotMakeTheScreenGiveNull) {

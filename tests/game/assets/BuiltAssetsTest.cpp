@@ -53,7 +53,8 @@ TEST(BuiltAssets, TablePicturesResolve) {
       ++checked;
     }
   }
-  if (!checked) GTEST_SKIP() << "no tables at " << Tables;
+  // No tables means nothing was checked: a broken path to them must not pass as a clean run.
+  EXPECT_GT(checked, 0) << "no tables at " << Tables;
 }
 
 TEST(BuiltAssets, NamesTheCodeComposesResolve) {

@@ -10,6 +10,9 @@
 #include <map>
 
 #include "Fixtures.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "game/config/Config.h"
 #include "game/config/ConfigError.h"
 
@@ -38,7 +41,6 @@ class ConfigTest : public ::testing::Test {
   void TearDown() override {
     Config::Unload();
     Config::SetTextSource({});
-    Config::SetAssetRoot("");
   }
 
   // Replaces the value text of one global id and reloads.
@@ -141,6 +143,9 @@ TEST_F(ConfigTest, BadFilesNameTheFile) {
       {"Config/tbsword.json", "[{\"id\":1,", "tbsword"},
       {"Config/tbgoods.json", "", "tbgoods"},
       {"Config/tbglobal.json", R"([{"id":1,"value":"3"}])", "tbglobal"},
+      // Numbers too large for the JSON reader, in a used key and in one no record reads.
+      {"Config/tbmonster.json", R"([{"id":1e999}])", "tbmonster"},
+      {"Config/tbitem.json", R"([{"id":11,"name":"金石","iconRes":"a","note":-1e400}])", "tbitem"},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -172,7 +177,9 @@ TEST_F(ConfigTest, MissingAssetIsAnErrorAndALaterAccessRetries) {
   EXPECT_EQ(Config::Table().TbGlobal().DataList().size(), 6u);
 }
 
-TEST_F(ConfigTest, DefaultSourceReadsUnderTheAssetRoot) {
+// Without a source of its own the configuration reads through the asset loader, from the asset root
+// of the current engine runtime that every other asset comes from.
+TEST_F(ConfigTest, DefaultSourceIsTheAssetLoader) {
   namespace fs = std::filesystem;
   fs::path root = fs::temp_directory_path() / ("jx_config_test_" + std::to_string(::getpid()));
   fs::create_directories(root / "Config");
@@ -182,14 +189,16 @@ TEST_F(ConfigTest, DefaultSourceReadsUnderTheAssetRoot) {
   }
   std::ofstream(root / "Config" / "tbitem.json") << fixtures::Json::array({fixtures::ValidRecord("tbitem")}).dump();
 
+  engine::Runtime runtime;
+  runtime.Service<engine::AssetStore>().SetRoot(root.string());
   Config::SetTextSource({});
-  Config::SetAssetRoot(root.string());
   Config::Init();
   EXPECT_EQ(Config::MaxChallengeNum(), 4);
   EXPECT_EQ(Config::Table().TbItem().Get(11).Name, "金石");
 
   Config::Unload();
-  Config::SetAssetRoot((root / "missing").string());
+  engine::log::SetConsoleEnabled(false);
+  runtime.Service<engine::AssetStore>().SetRoot((root / "missing").string());
   EXPECT_THROW(Config::Table(), cfg::ConfigError);
   fs::remove_all(root);
 }

@@ -3,15 +3,20 @@
 
 #include <exception>
 
+#include "engine/assets/AssetStore.h"
+
 namespace content {
 
 std::string ShippedTables::_LoadError;
+std::unique_ptr<engine::Runtime> ShippedTables::_Runtime;
 
 void ShippedTables::SetUpTestSuite() {
   _LoadError.clear();
   Config::Unload();
   Config::SetTextSource({});
-  Config::SetAssetRoot(std::string(JX_SOURCE_DIR) + "/assets");
+  // The game's own loader: the asset loader of a runtime whose assets are the shipped sources.
+  _Runtime = std::make_unique<engine::Runtime>();
+  _Runtime->Service<engine::AssetStore>().SetRoot(std::string(JX_SOURCE_DIR) + "/assets");
   try {
     Config::Init();
   } catch (const std::exception& e) {
@@ -21,7 +26,7 @@ void ShippedTables::SetUpTestSuite() {
 
 void ShippedTables::TearDownTestSuite() {
   Config::Unload();
-  Config::SetAssetRoot("");
+  _Runtime.reset();
 }
 
 void ShippedTables::SetUp() {

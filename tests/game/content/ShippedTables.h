@@ -2,12 +2,14 @@
 // loader, plus small helpers the content checks share: text scanning and id sets.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Runtime.h"
 #include "game/config/Config.h"
 
 namespace content {
@@ -28,6 +30,7 @@ class ShippedTables : public ::testing::Test {
 
  private:
   static std::string _LoadError;
+  static std::unique_ptr<engine::Runtime> _Runtime;
 };
 
 // Unicode code points of a UTF-8 text; an invalid sequence yields U+FFFD.

@@ -2,7 +2,10 @@
 // unreadable), saving, and the daily reset on the local calendar day.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -284,13 +287,17 @@ TEST_F(DataTest, CountsEarnedAfterTheLoadSurviveTheFirstSaveOfTheDay) {
   }
 }
 
-TEST_F(DataTest, AnUnreadableRecordIsKeptAsideLoggedAndANewOneStarted) {
+TEST_F(DataTest, EveryUnreadableRecordIsKeptAsideLoggedAndANewOneStarted) {
   const char* texts[] = {
       "{\"Life\":12,",                                // cut short
       "[1,2,3]",                                      // not an object
       "{\"Life\":\"twelve\"}",                        // a key of the wrong type
       "{\"ItemData\":{\"ItemList\":[{\"ItemId\":1.5}]}}",  // a fraction where a count belongs
+      "{\"Time\":1e999}",                             // a number too large for the reader
+      "{\"Unused\":-1e400}",                          // the same in a key the record never reads
+      "",                                             // nothing but an empty text
   };
+  int n = 0;
   for (const char* text : texts) {
     SCOPED_TRACE(text);
     Log.Lines.clear();
@@ -298,18 +305,116 @@ TEST_F(DataTest, AnUnreadableRecordIsKeptAsideLoggedAndANewOneStarted) {
     Data::Init("");
     ASSERT_TRUE(Data::PlayerData);
     EXPECT_EQ(*Data::PlayerData, PlayerData());
-    EXPECT_EQ(Stored("PlayerDataSaveKey.corrupt"), text);
+    std::string key = "PlayerDataSaveKey.corrupt." + std::to_string(++n);
+    EXPECT_EQ(Data::KeptUnreadableRecord(), key);
+    EXPECT_EQ(Stored(key), text);
     std::vector<std::string> errors = Log.At(Level::Error);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("PlayerDataSaveKey.corrupt"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(key), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("player record"), std::string::npos) << errors[0];
     // The unreadable text stays where it was until the new record is saved over it.
     EXPECT_EQ(Stored("PlayerDataSaveKey"), text);
   }
+  // Five copies are kept, the newest last; the older ones made room.
+  EXPECT_EQ(SaveHelper::Store().KeysWithPrefix("PlayerDataSaveKey.corrupt"),
+            (std::vector<std::string>{"PlayerDataSaveKey.corrupt.3", "PlayerDataSaveKey.corrupt.4",
+                                      "PlayerDataSaveKey.corrupt.5", "PlayerDataSaveKey.corrupt.6",
+                                      "PlayerDataSaveKey.corrupt.7"}));
   Data::PlayerData->AddItem(ConstDef::JadeId, 3);
-  Data::SaveData();
+  ASSERT_TRUE(Data::SaveData());
   EXPECT_EQ(StoredRecord().GetItemNum(1), 3);
-  EXPECT_EQ(Stored("PlayerDataSaveKey.corrupt"), texts[3]);  // the latest unreadable text
+  Data::Init("");
+  EXPECT_EQ(Data::KeptUnreadableRecord(), "") << "a readable record keeps nothing";
+  EXPECT_EQ(Data::PlayerData->GetItemNum(1), 3);
+}
+
+TEST_F(DataTest, ACopyKeptByAnEarlierVersionIsLeftAloneAndNumbersGoOnPastTheHighest) {
+  SaveHelper::SetString("PlayerDataSaveKey.corrupt", "old");
+  SaveHelper::SetString("PlayerDataSaveKey.corrupt.12", "older");
+  SaveHelper::SetString("PlayerDataSaveKey.corrupt.x", "not ours");
+  SaveHelper::SetString("PlayerDataSaveKey", "{");
+  Data::Init("");
+  EXPECT_EQ(Data::KeptUnreadableRecord(), "PlayerDataSaveKey.corrupt.13");
+  EXPECT_EQ(Stored("PlayerDataSaveKey.corrupt"), "old");
+  EXPECT_EQ(Stored("PlayerDataSaveKey.corrupt.12"), "older");
+  EXPECT_EQ(Stored("PlayerDataSaveKey.corrupt.x"), "not ours");
+}
+
+// Writes the record key through a connection of its own with a value of any SQLite type.
+void StoreRaw(const std::string& file, const char* valueSql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  std::string sql = std::string("INSERT OR REPLACE INTO kv (key, value) VALUES ('PlayerDataSaveKey', ") + valueSql + ")";
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+TEST_F(DataTest, ARecordStoredAsAnotherTypeIsKeptAsItIsAndLogged) {
+  using T = engine::KeyValueStore::ValueType;
+  struct Case {
+    const char* Sql;
+    T Type;
+    const char* Named;
+  } cases[] = {
+      {"x'7B224C696665223A317D'", T::Blob, "BLOB"},  // the bytes of a record, as a blob
+      {"42", T::Integer, "INTEGER"},
+      {"4.5", T::Real, "REAL"},
+      {"NULL", T::Null, "NULL"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Sql);
+    Log.Lines.clear();
+    StoreRaw(Folder.File("store.db"), c.Sql);
+    Data::Init("");
+    EXPECT_EQ(*Data::PlayerData, PlayerData());
+    std::string key = "PlayerDataSaveKey.corrupt." + std::to_string(++n);
+    EXPECT_EQ(SaveHelper::Store().TypeOf(key), c.Type);
+    std::vector<std::string> errors = Log.At(Level::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(c.Named), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(key), std::string::npos) << errors[0];
+  }
+  EXPECT_EQ(SaveHelper::GetInt("PlayerDataSaveKey.corrupt.2", 0), 42);
+}
+
+// Makes the store refuse every write of a value until the returned switch is called.
+std::function<void()> RefuseWrites(const std::string& file) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  const char* sql =
+      "CREATE TRIGGER refuse_insert BEFORE INSERT ON kv BEGIN SELECT RAISE(ABORT, 'disk full'); END;"
+      "CREATE TRIGGER refuse_update BEFORE UPDATE ON kv BEGIN SELECT RAISE(ABORT, 'disk full'); END;";
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  return [db] {
+    sqlite3_exec(db, "DROP TRIGGER refuse_insert; DROP TRIGGER refuse_update;", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  };
+}
+
+TEST_F(DataTest, AFailedSaveIsLoggedNotReportedDoneAndTriedAgainSoon) {
+  DataSaveManager* saver = DataSaveManager::Instance();
+  ASSERT_NE(saver, nullptr);
+  Data::Init("");
+  Data::PlayerData->Life = 9;
+  std::function<void()> allow = RefuseWrites(Folder.File("store.db"));
+  saver->Timer = 0;
+  EXPECT_FALSE(Data::SaveData());
+  EXPECT_FALSE(Stored("PlayerDataSaveKey"));
+  EXPECT_FALSE(Log.At(Level::Error).empty());
+  EXPECT_DOUBLE_EQ(saver->Timer, DataSaveManager::DataSaveTime - DataSaveManager::NoticeSpace)
+      << "the saver is asked to try again one notice away";
+
+  // The saver's own tick fails the same way and keeps trying.
+  for (int i = 0; i < 10; ++i) Engine.Step(0.02);
+  EXPECT_FALSE(Stored("PlayerDataSaveKey"));
+  EXPECT_GT(saver->Timer, 29) << "a failed tick does not wait the full 30 s";
+
+  allow();
+  for (int i = 0; i < 10; ++i) Engine.Step(0.02);
+  ASSERT_TRUE(Stored("PlayerDataSaveKey"));
+  EXPECT_EQ(StoredRecord().Life, 9);
+  EXPECT_LT(saver->Timer, 1);
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <exception>
+#include <iterator>
+
 #include "game/data/PlayerData.h"
 
 namespace {
@@ -104,6 +108,10 @@ TEST(PlayerDataTest, UnreadableRecordsAreErrors) {
       {"not json", "not JSON"},
       {R"({"Life":7)", "not JSON"},
       {"", "not JSON"},
+      // Numbers past what the reader can hold, in a used key or in one the record never reads.
+      {R"({"Time":1e999})", "not JSON"},
+      {R"({"Time":-1e400})", "not JSON"},
+      {R"({"Unused":{"deep":[1e999]}})", "not JSON"},
       {"[1,2]", "top level"},
       {"null", "top level"},
       {R"({"Life":"7"})", "Life"},
@@ -126,6 +134,36 @@ TEST(PlayerDataTest, UnreadableRecordsAreErrors) {
       EXPECT_NE(std::string(e.what()).find(where), std::string::npos) << text << " -> " << e.what();
     }
   }
+}
+
+// What a damaged store can hand back: a real record cut, overwritten, or with numbers the reader
+// cannot hold spliced in. Every such text either reads or is a PlayerDataFormatError, never another
+// exception that would stop the start-up.
+TEST(PlayerDataTest, DamagedTextIsReadOrRefusedAsARecordErrorNeverAnythingElse) {
+  const std::string good = LifeInProgress().ToJsonText();
+  const std::string splices[] = {"1e999", "-1e400", "\"", "{", "]", "\\u00", "\xff", "18446744073709551616", "nul"};
+  uint32_t state = 12345;
+  auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+  int refused = 0, read = 0;
+  for (int i = 0; i < 3000; ++i) {
+    std::string text = good;
+    size_t at = next() % text.size();
+    switch (next() % 3) {
+      case 0: text.resize(at); break;
+      case 1: text[at] = static_cast<char>(next() & 0xff); break;
+      default: text.insert(at, splices[next() % std::size(splices)]); break;
+    }
+    try {
+      PlayerData::FromJsonText(text);
+      ++read;
+    } catch (const PlayerDataFormatError&) {
+      ++refused;
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "escaped as " << e.what();
+    }
+  }
+  EXPECT_GT(refused, 1000);
+  EXPECT_GT(read, 0);
 }
 
 TEST(PlayerDataTest, ItemNumReadsTheItemListOnly) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "support/LogLines.h"
 #include "engine/core/Runtime.h"
 #include "framework/events/EventManger.h"
 #include "framework/save/SaveHelper.h"
@@ -54,25 +55,7 @@ class TempFolder {
   std::filesystem::path Path;
 };
 
-// Every log line written while it lives.
-class LogLines {
- public:
-  LogLines() {
-    _Id = engine::log::AddListener(
-        [this](engine::log::Level level, std::string_view message) { Lines.emplace_back(level, message); });
-  }
-  ~LogLines() { engine::log::RemoveListener(_Id); }
-  std::vector<std::string> At(engine::log::Level level) const {
-    std::vector<std::string> out;
-    for (const auto& [l, m] : Lines)
-      if (l == level) out.push_back(m);
-    return out;
-  }
-  std::vector<std::pair<engine::log::Level, std::string>> Lines;
-
- private:
-  int _Id = 0;
-};
+using LogLines = testing_support::LogLines;
 
 class SaveFixture : public ::testing::Test {
  protected:

@@ -8,6 +8,7 @@
 #include "framework/controls/XButton.h"
 #include "game/data/ConstDef.h"
 #include "game/items/ItemsFixture.h"
+#include "support/LogLines.h"
 
 namespace {
 using itemstest::Board;
@@ -59,11 +60,11 @@ TEST(CardItem, MissingCardLogsAndKeepsTheFace) {
     auto* card = board.Make<CardItem>("CardItem");
     card->SetInfo(&MonsterCard);
     std::vector<std::string> errors;
-    int id = engine::log::AddListener([&](engine::log::Level level, std::string_view m) {
-      if (level == engine::log::Level::Error) errors.emplace_back(m);
-    });
-    card->SetInfo(nullptr);
-    engine::log::RemoveListener(id);
+    {
+      testing_support::LogLines logs;
+      card->SetInfo(nullptr);
+      errors = logs.ErrorLines();
+    }
     EXPECT_EQ(errors, std::vector<std::string>{"卡牌空数据"});
     EXPECT_EQ(Board::TextOf(card, "S_Desc"), "妖501");
     EXPECT_EQ(card->Info()->ProId, 501);

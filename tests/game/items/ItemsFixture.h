@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "../rules/RulesFixture.h"
+#include "support/game/RulesFixture.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/audio/AudioSource.h"

@@ -21,6 +21,7 @@
 
 #include "engine/core/Log.h"
 #include "support/FreshProcess.h"
+#include "support/LogLines.h"
 #include "engine/core/Runtime.h"
 #include "framework/events/EventManger.h"
 #include "framework/save/SaveHelper.h"
@@ -257,10 +258,7 @@ TEST(ClientTest, AThrowingManagerStopsTheWalkAndFinishGameThenNeitherResetsNorSa
 TEST(ClientTest, FinishAllEndsTheLifeThenReturnsToTheMenuAndLogsAFailingStep) {
   InFreshProcess([] {
     World world;
-    std::vector<std::string> errors;
-    int listener = engine::log::AddListener([&errors](engine::log::Level level, std::string_view message) {
-      if (level == engine::log::Level::Error) errors.emplace_back(message);
-    });
+    testing_support::LogLines logs;
     Zeta::Instance();
     Data::PlayerData = std::make_unique<PlayerData>(LifeInProgress());
 
@@ -268,7 +266,7 @@ TEST(ClientTest, FinishAllEndsTheLifeThenReturnsToTheMenuAndLogsAFailingStep) {
     Client::Instance().FinishAll();
     EXPECT_TRUE(world.Saved());
     EXPECT_EQ(Data::PlayerData->Life, 0);
-    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(logs.Errors(), 1);
 
     bool savedBeforeMenu = false;
     Client::Instance().ReturnToMenu = [&] { savedBeforeMenu = world.Saved(); };
@@ -280,12 +278,12 @@ TEST(ClientTest, FinishAllEndsTheLifeThenReturnsToTheMenuAndLogsAFailingStep) {
     bool menuShown = false;
     Client::Instance().ReturnToMenu = [&] { menuShown = true; };
     g_Thrower = "Zeta";
-    errors.clear();
+    logs.Clear();
     EXPECT_NO_THROW(Client::Instance().FinishAll());
     EXPECT_FALSE(menuShown);
+    std::vector<std::string> errors = logs.ErrorLines();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Zeta failed"), std::string::npos) << errors[0];
-    engine::log::RemoveListener(listener);
   });
 }
 

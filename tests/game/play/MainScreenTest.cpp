@@ -258,8 +258,12 @@ TEST(MainScreen, ChoosingOneCardDiscardsTheOthersAndATrialDealsToTheCentre) {
       EXPECT_TRUE(Near(At(main->Card(i)), {main->CardPos(i).X + 10, main->CardPos(i).Y}));
     }
     EXPECT_TRUE(Near(At(main->Card(1)), {main->CardPos(1).X, main->CardPos(1).Y}, 1.0f));  // the row's centre
+    engine::Text* hint = El<engine::Text>(s, "F_RowHint");
+    EXPECT_FLOAT_EQ(hint->GetColor().A, 0);  // cards on the board
     life.Run(1.0);
     EXPECT_FALSE(main->Card(1)->GetGameObject()->ActiveSelf());  // consumed and put away
+    life.Run(0.6);
+    EXPECT_FLOAT_EQ(hint->GetColor().A, 1);  // the empty board invites the next turn
 
     // The trial asks first; cancelled, nothing is dealt.
     s.Press(El<XButton>(s, "F_LawBtn"));
@@ -286,6 +290,7 @@ TEST(MainScreen, ChoosingOneCardDiscardsTheOthersAndATrialDealsToTheCentre) {
     EXPECT_TRUE(Near(At(trial), centre));
     EXPECT_FALSE(Near(At(trial), {main->CardPos(0).X, main->CardPos(0).Y}));
     EXPECT_EQ(trial->Info()->ProId, 599);
+    EXPECT_FLOAT_EQ(hint->GetColor().A, 0);
   });
 }
 

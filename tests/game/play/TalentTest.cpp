@@ -91,6 +91,7 @@ TEST(Talent, EachAdButtonPaysOnceAndGoes) {
     s.Press(s.Element<ChooseAttributePanel, XButton>("F_AddPointBtn"));
     EXPECT_EQ(panel->LeftPoint(), 5);
     EXPECT_FALSE(Shown(s, "F_AddPointBtn"));
+    EXPECT_FLOAT_EQ(s.Element<ChooseAttributePanel>("F_ResetBtn")->Transform().AnchoredPosition().X, 0);
     EXPECT_EQ(s.TextOf<ChooseAttributePanel>("F_AttributeValue"), "天赋点：5");
     panel->OnClickResetBtn();  // the extra points stay on offer
     EXPECT_EQ(panel->LeftPoint(), 6);

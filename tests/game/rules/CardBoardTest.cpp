@@ -2,9 +2,10 @@
 // around the target grade, the event and item draws, the trial and forced-fight rows, resuming a
 // saved row, and the chosen card.
 #include <array>
+#include <map>
 #include <set>
 
-#include "RulesFixture.h"
+#include "support/game/RulesFixture.h"
 #include "game/data/DataSaveManager.h"
 
 namespace rulestest {
@@ -178,7 +179,8 @@ TEST(CardBoardTest, EventDrawWalksWithRNotAboveTheWeight) {
     for (int32_t time = 1; time <= 100; ++time) {
       Board(life, time);
       EventMgr::Instance().InitMgr();
-      int32_t r = DeterministicRandomUtil::NextInt(0, 30, time * 250);
+      // The event pick's own id: the total weight in the proId place, Time × (row length + 360).
+      int32_t r = DeterministicRandomUtil::NextInt(0, 30, 30 * time * 360);
       // Walk: 10 (r ≤ 10 picks 8101), then 0 (r − 10 ≤ 0 again only at r = 10), then 20.
       int32_t expected = r <= 10 ? 8101 : 8103;
       std::optional<CardInfo> card = CardManager::Instance().GenerateRandomEvent();
@@ -198,7 +200,8 @@ TEST(CardBoardTest, EventDrawOfWeightlessEventsGoesByPosition) {
     life.Enter();
     for (int32_t time = 1; time <= 40; ++time) {
       Board(life, time);
-      int32_t r = DeterministicRandomUtil::NextInt(0, 100, time * 250);
+      // No weight: the number of candidates stands in the proId place.
+      int32_t r = DeterministicRandomUtil::NextInt(0, 100, 3 * time * 360);
       EXPECT_EQ(CardManager::Instance().GenerateRandomEvent()->ProId, 8201 + r % 3);
     }
   });
@@ -235,7 +238,7 @@ TEST(CardBoardTest, ItemDrawWeightsAndWalk) {
       for (int32_t time = 1; time <= 150; ++time) {
         Board(life, time);
         life.P().Lucky = c.Luck;
-        int32_t r = DeterministicRandomUtil::NextInt(0, total, time * 250);
+        int32_t r = DeterministicRandomUtil::NextInt(0, total, total * time * 360);
         int32_t expected = 1;
         for (int i = 0; i < 7; ++i) {
           if (r <= c.Weights[static_cast<size_t>(i)]) {
@@ -252,11 +255,37 @@ TEST(CardBoardTest, ItemDrawWeightsAndWalk) {
     }
     // Luck 0 (total 105): r 80 is jade, 81 metal rock, 104 earth rock.
     for (auto [r, id] : {std::pair{80, 1}, std::pair{81, 11}, std::pair{104, 15}}) {
-      int32_t time = TurnDrawing(r, 105, 250);
+      int32_t time = TurnDrawing(r, 105, 105 * 360);
       ASSERT_GT(time, 0);
       Board(life, time);
       EXPECT_EQ(CardManager::Instance().GenerateRandomItem().ProId, id) << "r " << r;
     }
+  });
+}
+
+// Over many dealt rows the event and item picks are not tied to the band of the kind draw: with the
+// kind draw's own id they read the same first sample, so at luck 0 an item card was never jade and
+// only the later half of ten equal events was ever dealt.
+TEST(CardBoardTest, OverManyRowsEveryEqualEventAndJadeItemCardsAreDealt) {
+  Content content = BoardContent();
+  for (int32_t i = 0; i < 10; ++i) content.AddEvent(8300 + i, 1, 10);
+  InLife(content, [](Life& life) {
+    life.Enter();
+    std::map<int32_t, int> events, items;
+    for (int32_t time = 1; time <= 6000; ++time) {
+      Board(life, time);
+      CardManager::Instance().GenerateRandomCards();
+      for (const CardInfo& card : life.P().CardData.Cards) {
+        if (card.CardType == CardType::Event) ++events[card.ProId];
+        if (card.CardType == CardType::Item) ++items[card.ProId];
+      }
+    }
+    for (int32_t i = 0; i < 10; ++i) EXPECT_GT(events[8300 + i], 0) << "event " << 8300 + i << " never dealt";
+    int itemCards = 0;
+    for (auto [id, n] : items) itemCards += n;
+    ASSERT_GT(itemCards, 300);
+    // Jade weighs 80 of 105 at luck 0: well over half the item cards.
+    EXPECT_GT(items[1], itemCards / 2) << "jade item cards: " << items[1] << " of " << itemCards;
   });
 }
 

@@ -6,7 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "RulesFixture.h"
+#include "framework/save/SaveHelper.h"
+#include "support/game/RulesFixture.h"
 
 namespace rulestest {
 namespace {

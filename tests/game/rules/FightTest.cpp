@@ -1,7 +1,8 @@
 // Whole fights: who strikes and when the fight stops, realm suppression first, drops and their two
 // draws, monster-grade tracking, kill life, the heaven trial's pass and fail, the playback on the
 // engine clock, the end of a fight and the swords that leave with it.
-#include "RulesFixture.h"
+#include "framework/save/SaveHelper.h"
+#include "support/game/RulesFixture.h"
 
 namespace rulestest {
 namespace {

@@ -1,6 +1,7 @@
 // Progression: player values by item id, attack, cultivation, breakthroughs, item grants, the slot
 // check, the turn's draw ids, and the titles and colours of attribute values.
-#include "RulesFixture.h"
+#include "game/manager/AttributeManager.h"
+#include "support/game/RulesFixture.h"
 #include "game/data/DataSaveManager.h"
 
 namespace rulestest {

@@ -1,7 +1,7 @@
 // Story events: which events fit (realm, once-only, recurring, earlier event, conditions and flags),
 // certain versus card events, the certain-event check with its draws, starting an event, and every
 // kind of option.
-#include "RulesFixture.h"
+#include "support/game/RulesFixture.h"
 #include "game/data/DataSaveManager.h"
 
 namespace rulestest {

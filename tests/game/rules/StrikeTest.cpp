@@ -2,7 +2,7 @@
 // a strike, the vulnerability mark, the 999 immunity, and the crit draw with its id.
 #include <functional>
 
-#include "RulesFixture.h"
+#include "support/game/RulesFixture.h"
 
 namespace rulestest {
 namespace {
@@ -163,6 +163,40 @@ TEST(StrikeTest, EachEffectInsideAStrike) {
       EXPECT_EQ(life.P().SwordData.SwordList[0].ExValue, c.SwordExAfter < 0 ? c.SwordExValue : c.SwordExAfter);
       EXPECT_EQ(life.P().Life, c.LifespanAfter);
     }
+  });
+}
+
+// Damage is formed in 64 bits; the card takes it whole and clamps, so a strike past 2^31 kills rather
+// than wrapping round to heal the monster, and a trial's sum stops at the top of the range.
+TEST(StrikeTest, AStrikePast32BitsKillsAndATrialSumNeverWraps) {
+  Content content;
+  content.AddSword(101, 1, 150);
+  content.AddMonster(Normal, 3, 3, 1000);
+  content.AddMonster(Trial, 3, 99, 5000);
+  InLife(content, [](Life& life) {
+    life.P().Attack = 2000000000;  // 150 per cent: 3 000 000 000 damage
+    life.Rack({101});
+    struct Case {
+      int32_t Monster;
+      bool InTrial;
+      int32_t Before, After;
+    } cases[] = {
+        {Normal, false, 1000, INT32_MIN},
+        {Normal, false, INT32_MAX, -852516353},  // exact: 2147483647 − 3000000000
+        {Trial, true, 0, INT32_MAX},
+        {Trial, true, -1000000000, 2000000000},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.Before);
+      CardManager::Instance().OnChallenge = c.InTrial;
+      CardInfo card{CardType::Monster, c.Monster, c.Before, 0};
+      const cfg::Monster& monster = Config::Table().TbMonster().Get(c.Monster);
+      SwordAttackEvent hit = PlayerManager::Instance().DoAttack(life.P().SwordData.SwordList[0], card, monster, {});
+      ASSERT_EQ(hit.Damage, 3000000000);
+      EXPECT_EQ(card.Value, c.After);
+      EXPECT_EQ(hit.CardValue, c.After);
+    }
+    CardManager::Instance().OnChallenge = false;
   });
 }
 

@@ -1,6 +1,6 @@
 // The sword-effect machinery: rack totals by effect, the effect actions at fixed moments and the walk
 // over the rack, sword counts, the damage line and the description of a sword.
-#include "RulesFixture.h"
+#include "support/game/RulesFixture.h"
 
 namespace rulestest {
 namespace {

@@ -1,7 +1,7 @@
 // The sword rack outside combat: adding and removing with renumbering, swapping, selling, devouring,
 // unlocks and furnaces, recipe comparison, and forging (recipes, random forging, what is used up and
 // in which order, and the jade a forge costs).
-#include "RulesFixture.h"
+#include "support/game/RulesFixture.h"
 
 namespace rulestest {
 namespace {

@@ -50,6 +50,19 @@ class Binary : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
+  // Runs the game with `args` alone; returns its exit status, output in Output.
+  int Launch(const std::string& args) {
+    fs::path exe = fs::path(JX_ASSET_DIR).parent_path() / "src" / "jianxiu";
+    std::string command = "cd '" + Folder.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+                          exe.string() + "' " + args + " > out.txt 2>&1";
+    int status = std::system(command.c_str());
+    std::ifstream in(Folder / "out.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    Output = text.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
   fs::path Folder;
   std::string Output;
 };
@@ -127,6 +140,41 @@ TEST_F(Binary, AStoreThatCannotBeOpenedStopsTheStartWithAMessage) {
   std::ofstream(Folder / "data") << "not a folder";
   EXPECT_EQ(Play("{\"advance\": 1}\n"), 1);
   EXPECT_NE(Output.find("jianxiu: cannot create the data folder"), std::string::npos) << Output;
+}
+
+TEST_F(Binary, ADamagedStoreIsKeptAsideAndTheGameStartsAfresh) {
+  fs::create_directories(Folder / "data");
+  std::ofstream(Folder / "data" / "store.db", std::ios::binary) << std::string(6000, '\x07');
+  ASSERT_EQ(Play("{\"advance\": 3}\n{\"state\": \"menu.json\"}\n"), 0) << Output;
+  EXPECT_EQ(fs::file_size(Folder / "data" / "store.db.damaged-1"), 6000u);
+  std::ifstream in(Folder / "menu.json");
+  nlohmann::json state = nlohmann::json::parse(in);
+  EXPECT_EQ(state["layers"]["Normal"][0]["panel"], "MenuPanel") << state.dump(1);
+  // The next launch opens the new store cleanly and keeps nothing more.
+  ASSERT_EQ(Play("{\"advance\": 3}\n"), 0) << Output;
+  EXPECT_FALSE(fs::exists(Folder / "data" / "store.db.damaged-2"));
+}
+
+TEST_F(Binary, SwitchValuesThatDoNotParseAreRefusedWithAMessage) {
+  struct Case {
+    const char* Args;
+    const char* Message;
+  } cases[] = {
+      {"--headless --seconds abc", "--seconds wants a number of seconds"},
+      {"--headless --seconds 2x", "--seconds wants"},
+      {"--headless --seconds -1", "--seconds wants"},
+      {"--headless --seconds nan", "--seconds wants"},
+      {"--headless --size 540x", "--size wants a size WxH"},
+      {"--headless --size x960", "--size wants"},
+      {"--headless --size 540x960x2", "--size wants"},
+      {"--headless --size 0x960", "--size wants"},
+      {"--headless --size 540", "--size wants"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Launch(c.Args), 2) << c.Args << "\n" << Output;
+    EXPECT_NE(Output.find(c.Message), std::string::npos) << c.Args << "\n" << Output;
+  }
+  EXPECT_EQ(Launch("--headless --seconds 0.5 --size 270x480 --data data"), 0) << Output;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // screen opens, and the settings dialog shows and stores the three settings.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "StartupFixture.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Toggle.h"
@@ -18,6 +20,44 @@ void StoreRecord(Game& game, const std::string& recordJson) {
   SaveHelper::Open(GameEnter::StorePath(game.Folder.string()));
   SaveHelper::SetString("PlayerDataSaveKey", recordJson);
   SaveHelper::Close();
+}
+
+// What a player is told on the menu when the old record could not be read: each case sets up the
+// store before the launch.
+TEST(Menu, ALostRecordIsToldOnceOnTheMenuAndTheGameGoesOn) {
+  struct Case {
+    const char* Name;
+    void (*Prepare)(Game&);
+    bool Told;
+  } cases[] = {
+      {"a damaged store file",
+       [](Game& game) {
+         std::ofstream(GameEnter::StorePath(game.Folder.string()), std::ios::binary) << std::string(3000, '\x13');
+       },
+       true},
+      {"an unreadable record", [](Game& game) { StoreRecord(game, R"({"Time":1e999})"); }, true},
+      {"a readable record", [](Game& game) { StoreRecord(game, R"({"Life":5})"); }, false},
+      {"nothing stored", [](Game&) {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    InFreshProcess([&c] {
+      Game game;
+      c.Prepare(game);
+      game.LaunchToMenu();
+      game.Advance(1);
+      EXPECT_NE(game.Open("MenuPanel"), nullptr);
+      ASSERT_EQ(game.Open("SecondPanel") != nullptr, c.Told);
+      if (!c.Told) return;
+      EXPECT_EQ(game.TextOf("SecondPanel/F_Title"), "存档无法读取");
+      EXPECT_NE(game.TextOf("SecondPanel/F_Txt").find("完整保留"), std::string::npos);
+      game.Run({R"({"click": "SecondPanel/F_ComfirmBtn"})", R"({"advance": 1})"});
+      EXPECT_EQ(game.Open("SecondPanel"), nullptr);
+      EXPECT_NE(game.Open("MenuPanel"), nullptr);
+      // The new record saves into the new store.
+      EXPECT_TRUE(Data::SaveData());
+    });
+  }
 }
 
 TEST(Menu, TheContinueButtonShowsOnlyWhileALifeIsInProgress) {
@@ -130,7 +170,7 @@ TEST(Menu, TheTitleAndSloganStayWhereTheSplashHadThemWhenTheMenuReplacesIt) {
   });
 }
 
-TEST(Menu, ANotchLowersTheTopOfTheSplashAndTheMenuByHalfItsBand) {
+TEST(Menu, ANotchLowersTheTopOfTheSplashAndTheMenuOutOfItsBand) {
   InFreshProcess([] {
     engine::AppOptions options = Game::Options();
     options.Width = 540;
@@ -140,15 +180,15 @@ TEST(Menu, ANotchLowersTheTopOfTheSplashAndTheMenuByHalfItsBand) {
     const engine::Screen& screen = game.App.GetRuntime().Service<engine::Screen>();
     EXPECT_EQ(screen.SafeArea.Y, 0);
     EXPECT_EQ(screen.SafeArea.H, 870);
-    // 540 pixels across 1080 units: the 45 pixels the content drops are 90 units.
+    // 540 pixels across 1080 units: the 90 pixels the content drops are 180 units.
     game.Launch();
     game.Advance(0.1);
     ASSERT_NE(game.Find("SplashPanel/Title"), nullptr);
-    EXPECT_NEAR(game.Find("SplashPanel/Title")->Transform().Position().Y, 1920 - 500 - 90, 0.5f);
+    EXPECT_NEAR(game.Find("SplashPanel/Title")->Transform().Position().Y, 1920 - 500 - 180, 0.5f);
     for (int frame = 0; frame < 600 && !game.Open("MenuPanel"); ++frame) game.Advance(game.App.Options().FrameStep);
     ASSERT_NE(game.Open("MenuPanel"), nullptr);
-    EXPECT_NEAR(game.Find("MenuPanel/F_SettingBtn")->Transform().Position().Y, 1920 - 110 - 90, 0.5f);
-    EXPECT_NEAR(game.Find("MenuPanel/Title")->Transform().Position().Y, 1920 - 500 - 90, 0.5f);
+    EXPECT_NEAR(game.Find("MenuPanel/F_SettingBtn")->Transform().Position().Y, 1920 - 110 - 180, 0.5f);
+    EXPECT_NEAR(game.Find("MenuPanel/Title")->Transform().Position().Y, 1920 - 500 - 180, 0.5f);
   });
 }
 
@@ -193,6 +233,29 @@ TEST(BackKey, ClosesTheTopmostScreenThatHasACloseButtonAndNothingElse) {
     back();
     EXPECT_EQ(game.Open("SettingsPanel"), nullptr);
     EXPECT_NE(game.Open("AutoTipPanel"), nullptr);
+  });
+}
+
+TEST(Menu, ADoubleTapOnTheGearOpensTheSettingsAndChangesNone) {
+  InFreshProcess([] {
+    Game game;
+    game.LaunchToMenu();
+    game.Advance(0.5);
+    const double frame = game.App.Options().FrameStep;
+    engine::Vec2 gear = game.Find("MenuPanel/F_SettingBtn")->Transform().Position();
+    // Two quick taps, each pressed and released within a frame, one frame apart: the second lands
+    // while the dialog that the first opened still stands at scale 0.
+    for (int tap = 0; tap < 2; ++tap) {
+      game.App.PointerDown(gear);
+      game.App.PointerUp(gear);
+      game.Advance(frame);
+    }
+    ASSERT_NE(game.Open("SettingsPanel"), nullptr);
+    game.Advance(0.5);
+    for (const char* toggle : {"F_MusicToggle", "F_SoundToggle", "F_ShakeToggle"})
+      EXPECT_TRUE(game.Find(std::string("SettingsPanel/") + toggle)->GetComponent<engine::Toggle>()->IsOn()) << toggle;
+    for (const char* key : {"Save_BMusicMute", "Save_BSoundMute", "Save_BShakeMute"})
+      EXPECT_NE(SaveHelper::GetInt(key, -1), 1) << key;
   });
 }
 

@@ -12,6 +12,8 @@
 #include "game/panels/FakerClosePanel.h"
 #include "game/panels/SecondPanel.h"
 #include "game/panels/SplashPanel.h"
+#include "engine/ui/EventSystem.h"
+#include "platform/standin/StandInLogin.h"
 
 namespace startuptest {
 namespace {
@@ -121,6 +123,36 @@ TEST(SplashStart, ARefusedLoginKeepsTheSplashAndOnlyCodes2003And2005EndTheGame) 
   }
 }
 
+TEST(SplashStart, TheStandInPlatformShowsARefusedLoginAndItsRetryStartsTheGame) {
+  InFreshProcess([] {
+    Game game;
+    Raised<InitGame> initGame;
+    PlatformSwitches switches;
+    switches.Login = LoginStandInMode::FailLogin;
+    switches.LoginFailCode = 2004;
+    game.Launch(switches);
+    game.Advance(1.5);
+    ASSERT_NE(game.Open("LoginFailPanel"), nullptr) << "the platform's own screen tells the player";
+    EXPECT_NE(game.TextOf("LoginFailPanel/F_Txt").find("2004"), std::string::npos);
+    EXPECT_NE(game.Open("SplashPanel"), nullptr);
+    EXPECT_TRUE(initGame.Times.empty());
+    // It sits above every screen and only the retry takes it away.
+    EXPECT_GT(game.Open("LoginFailPanel")->SortLayer, game.Open("AutoTipPanel")->SortLayer);
+    game.App.Events().PushBack();
+    game.Advance(0.5);
+    ASSERT_NE(game.Open("LoginFailPanel"), nullptr);
+
+    game.Run({R"({"click": "LoginFailPanel/F_RetryBtn"})"});
+    EXPECT_EQ(game.Open("LoginFailPanel"), nullptr);
+    auto* login = dynamic_cast<StandInLogin*>(HykbLogin::Service());
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->LoginCount(), 2);
+    game.Advance(1.5);
+    EXPECT_EQ(initGame.Times.size(), 1u);
+    EXPECT_NE(game.Open("MenuPanel"), nullptr);
+  });
+}
+
 TEST(SplashStart, AFailedPlatformStartLeavesTheGameOnTheSplash) {
   InFreshProcess([] {
     Game game;
@@ -131,6 +163,7 @@ TEST(SplashStart, AFailedPlatformStartLeavesTheGameOnTheSplash) {
     game.Advance(5);
     EXPECT_TRUE(initGame.Times.empty());
     EXPECT_NE(game.Open("SplashPanel"), nullptr);
+    EXPECT_EQ(game.Open("LoginFailPanel"), nullptr) << "a platform that did not start stays silent";
     EXPECT_FALSE(game.App.GetRuntime().QuitRequested());
   });
 }

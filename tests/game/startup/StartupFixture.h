@@ -20,6 +20,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "support/FreshProcess.h"
+#include "support/LogLines.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Text.h"
 #include "framework/events/EventManger.h"
@@ -36,27 +37,7 @@ namespace startuptest {
 
 using testing_support::InFreshProcess;
 
-// Every log line written while it lives.
-class LogLines {
- public:
-  LogLines() {
-    _Id = engine::log::AddListener([this](engine::log::Level level, std::string_view message) {
-      Lines.emplace_back(level, std::string(message));
-    });
-  }
-  ~LogLines() { engine::log::RemoveListener(_Id); }
-  LogLines(const LogLines&) = delete;
-  int Errors(const std::string& part) const {
-    int n = 0;
-    for (const auto& [level, line] : Lines)
-      n += level == engine::log::Level::Error && line.find(part) != std::string::npos;
-    return n;
-  }
-  std::vector<std::pair<engine::log::Level, std::string>> Lines;
-
- private:
-  int _Id = 0;
-};
+using LogLines = testing_support::LogLines;
 
 // A login service that answers only when the test says so.
 class ManualLogin : public IHykbLoginService {

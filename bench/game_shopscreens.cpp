@@ -1,0 +1,101 @@
+// Cost of the breakthrough and shop screens, headless at 540 × 960 on the built assets: opening each
+// through its opener (layout instantiation, element lookup, the draws, the first frame's update) and
+// drawing one frame with it open.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "framework/ui/UIManager.h"
+#include "game/GameEnter.h"
+#include "game/data/ConstDef.h"
+#include "game/data/Data.h"
+#include "game/manager/Client.h"
+#include "game/panels/LevelUpPanel.h"
+#include "game/panels/LevelUpRewardPanel.h"
+#include "game/panels/ShopPanel.h"
+#include "game/script/ScriptRunner.h"
+#include "platform/PlatformSetup.h"
+
+namespace {
+
+// The game at its menu with a life entered at realm 3, grade 3, for the whole run.
+engine::Application& Game() {
+  static std::unique_ptr<engine::Application> app = [] {
+    engine::log::SetConsoleEnabled(false);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("jx-bench-shop-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    engine::AppOptions options;
+    options.Headless = true;
+    options.AssetRoot = JX_ASSET_DIR;
+    auto a = std::make_unique<engine::Application>(options);
+    GameEnter::Launch(*a, GameEnter::StorePath(folder.string()));
+    RegisterPlatformComponents(a->Registry());
+    SetUpPlatformServices(a->Assets(), {});
+    for (int n = 0; n < 600 && !ScriptRunner::FindPanel("MenuPanel"); ++n) a->Advance(options.FrameStep);
+    PlayerData& p = *Data::PlayerData;
+    p.GameStart = true;
+    p.Level = 3;
+    p.LevelQulity = 3;
+    p.Exp = 500;
+    p.Time = 40;
+    p.RandomSeed = 20240310;
+    p.SwordData.SwordList = {{1, 101, 0, 0}};
+    p.ItemData.ItemList = {{ConstDef::SoltId, 3}, {ConstDef::JadeId, 500}};
+    Client::Instance().EnterGame();
+    return a;
+  }();
+  return *app;
+}
+
+template <class T>
+void Open(benchmark::State& state, void (*opener)()) {
+  engine::Application& app = Game();
+  int opened = 0;
+  for (auto _ : state) {
+    opener();
+    app.Advance(app.Options().FrameStep);
+    state.PauseTiming();
+    opened += UIManager::Instance().Get<T>() != nullptr;
+    UIManager::Instance().Close<T>();
+    app.Advance(app.Options().FrameStep);
+    state.ResumeTiming();
+  }
+  if (opened != state.iterations()) state.SkipWithError("the screen did not open every time");
+}
+
+template <class T>
+void Draw(benchmark::State& state, void (*opener)()) {
+  engine::Application& app = Game();
+  opener();
+  app.Advance(1.0);  // past the frame's growing in
+  for (auto _ : state) app.RenderFrame();
+  UIManager::Instance().Close<T>();
+  app.Advance(app.Options().FrameStep);
+}
+
+void BM_OpenLevelUp(benchmark::State& s) { Open<LevelUpPanel>(s, &LevelUpPanel::Open); }
+void BM_OpenLevelUpReward(benchmark::State& s) { Open<LevelUpRewardPanel>(s, &LevelUpRewardPanel::Open); }
+void BM_OpenShop(benchmark::State& s) { Open<ShopPanel>(s, &ShopPanel::Open); }
+void BM_DrawLevelUp(benchmark::State& s) { Draw<LevelUpPanel>(s, &LevelUpPanel::Open); }
+void BM_DrawLevelUpReward(benchmark::State& s) { Draw<LevelUpRewardPanel>(s, &LevelUpRewardPanel::Open); }
+void BM_DrawShop(benchmark::State& s) { Draw<ShopPanel>(s, &ShopPanel::Open); }
+
+BENCHMARK(BM_OpenLevelUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLevelUpReward)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenShop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawLevelUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawLevelUpReward)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawShop)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
