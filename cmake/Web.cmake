@@ -63,6 +63,7 @@ if(JX_BUILD_TESTS)
   endfunction()
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL jx_web_test_support)
   # What needs a second process or the real binary cannot run in a wasm module: the start-up screens
-  # are tested through forked processes, the asset tests run the generators, the save-kill test kills.
-  set(JX_SKIP_TEST_FOLDERS game/startup game/assets)
+  # are tested through forked processes, the asset tests run the generators, the simulator's tests run
+  # the host tool.
+  set(JX_SKIP_TEST_FOLDERS game/startup game/assets tools/balance)
 endif()

@@ -10,13 +10,14 @@ bash scripts/web-build.sh
 source scripts/web-env.sh
 
 # What node cannot give a wasm test, these cases are the native suite's alone: OpenGL, an open audio
-# device (SDL's dummy driver needs a thread), a second process, a kill or the real binary, threads,
-# time zones other than the JavaScript engine's, and the desktop's user folder.
+# device (SDL's dummy driver needs a thread), a second process, a kill or the real binary (the
+# screens' play scripts), threads, time zones other than the JavaScript engine's, the desktop's user
+# folder, a process reading back its own standard output, and GCC's wording (the layering checks).
 NODE_SKIP=(
   'Renderer(Lifetime|Window)?Test\.'
   'AudioMixerTest\.' 'AudioSourceTest\..*/Mixer'
   'KeyValueStoreTest\.AKilledProcessLeavesItsLastWrite' 'SaveKillTest\.' 'DeterminismTest\.AReloadedLifeReplaysTheSame'
-  'PlayScript\.'
+  '[A-Za-z]+Script\.' 'Layering\.' 'Log\.TheConsoleLinesCarryTheNameTheApplicationGives'
   'DeterministicRandomTest\.AnotherThreadDrawsTheSameWithItsOwnHasher'
   'TimeZoneTest\.' 'DataTest\.(CountsEarnedAfterTheLoadSurviveTheFirstSaveOfTheDay|DailyReset)'
   'KeyValueStoreTest\.TheUserDataPathLiesInTheAppsOwnFolder'
