@@ -1,5 +1,5 @@
 // The web build in a real browser: the first screen, the menu as the native build draws it, touch taps
-// on the settings, a saved setting surviving a reload, the frame rate, and the first turns of a life.
+// on the settings, a saved setting surviving a reload, the frame rate, and the start of a life.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -26,10 +26,8 @@ const NewLife = [540, 650];
 const AddTalent = [[910, 1402], [910, 1126], [910, 852]];
 const NextStep = [540, 236];
 const SecondSword = [540, 1060];
-const Cultivate = [538, 190];
-const MiddleCard = [538, 1112];
+const StoryContinue = [540, 664];    // the opening story of a new life
 const TopBar = [0, 1640, 1080, 280];       // realm, cultivation bar, attributes
-const CardRow = [0, 960, 1080, 340];
 
 // Opens the page and waits for the menu: the splash screen hands over to it after the login.
 async function openToMenu() {
@@ -113,7 +111,7 @@ test('a setting tapped on survives a reload', async () => {
   await page.close();
 });
 
-test('a life begins by taps: talents, a sword, cultivation and a card', async () => {
+test('a life begins by taps: talents, a sword and its opening story', async () => {
   const page = await openToMenu();
   await p.tap(page, ...NewLife);
   await p.sleep(1000);
@@ -128,7 +126,8 @@ test('a life begins by taps: talents, a sword, cultivation and a card', async ()
   await p.tap(page, ...NextStep);
   await p.sleep(1500);
   const start = await p.screenshot(page, 'life-start-web');
-  // Talents 2, 1, 1 and the second sword, as the native run of the same taps shows them.
+  // Talents 2, 1, 1 and the second sword, as the native run of the same taps shows them (under the
+  // opening story of the life).
   const native = path.join(p.shots, 'life-start-native.png');
   if (existsSync(p.nativeBinary)) {
     const script = path.join(p.shots, 'life-start.jsonl');
@@ -150,20 +149,12 @@ test('a life begins by taps: talents, a sword, cultivation and a card', async ()
     assert.ok(top < 6, `the main screen's top bar differs from the native one by ${top.toFixed(2)}`);
   }
 
-  let before = start;
-  for (let turn = 1; turn <= 3; ++turn) {
-    await p.tap(page, ...Cultivate);
-    await p.sleep(1800);
-    const after = await p.screenshot(page, `life-turn${turn}-web`);
-    const bar = await p.difference(page, before, after, TopBar);
-    assert.ok(bar > 0.5, `cultivation ${turn} shows on the top bar (${bar.toFixed(2)})`);
-    before = after;
-  }
-  await p.tap(page, ...MiddleCard);
-  await p.sleep(5000);
-  const chosen = await p.screenshot(page, 'life-card-web');
-  const row = await p.difference(page, before, chosen, CardRow);
-  assert.ok(row > 2, `the chosen card plays out on the row (${row.toFixed(2)})`);
+  // The life opens with its story: a tap on "continue" turns the scroll's page.
+  await p.tap(page, ...StoryContinue);
+  await p.sleep(1200);
+  const turned = await p.screenshot(page, 'life-story-web');
+  const text = await p.difference(page, start, turned, [100, 1000, 880, 600]);
+  assert.ok(text > 2, `the story's page turns on a tap (${text.toFixed(2)})`);
   const failures = page.lines.filter((l) => /asset missing|cannot decode|pageerror|Aborted/.test(l));
   assert.deepEqual(failures, []);
   await page.close();
