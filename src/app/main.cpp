@@ -1,6 +1,8 @@
 // Entry point of 剑修: reads the command line and runs the game in a window or headless (for a time, or
 // driven by a script), or renders one layout to a PNG for checking how it looks.
 #include <charconv>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -45,8 +47,16 @@ bool ParseSize(std::string_view text, int& w, int& h) {
 }
 
 bool ParseSeconds(std::string_view text, double& out) {
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return error == std::errc() && end == text.data() + text.size() && std::isfinite(out) && out >= 0;
+  // strtod, not from_chars: the web build's standard library parses no floating point there. Only
+  // plain decimals, as from_chars would take them: no sign, space or hexadecimal.
+  if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.') ||
+      text.find_first_of("xX") != std::string_view::npos)
+    return false;
+  const std::string copy(text);
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtod(copy.c_str(), &end);
+  return errno == 0 && end == copy.c_str() + copy.size() && std::isfinite(out) && out >= 0;
 }
 
 // Reports a switch value that does not parse; false, so the usage follows.

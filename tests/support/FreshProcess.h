@@ -16,6 +16,12 @@ namespace testing_support {
 // The child's failures are printed by the child and fail this test; a crash fails it too.
 template <class F>
 void InFreshProcess(F body) {
+#ifdef __EMSCRIPTEN__
+  // A wasm module cannot fork; ctest starts every test case in a node process of its own, which is
+  // the clean image the body needs.
+  body();
+  return;
+#endif
   std::fflush(nullptr);
   pid_t pid = fork();
   ASSERT_GE(pid, 0);

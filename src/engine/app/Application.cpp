@@ -10,6 +10,10 @@
 #include <filesystem>
 #include <stdexcept>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/audio/AudioDevice.h"
@@ -223,29 +227,58 @@ void Application::PollEvents(bool& running) {
   }
 }
 
+bool Application::WindowFrame() {
+  bool running = true;
+  PollEvents(running);
+  if (!running || _Runtime->QuitRequested()) return false;
+  Uint64 now = SDL_GetPerformanceCounter();
+  double dt = static_cast<double>(now - _LastFrame) / static_cast<double>(SDL_GetPerformanceFrequency());
+  _LastFrame = now;
+  _Runtime->Step(dt);
+  RenderFrame();
+  _Renderer->Present();
+  return true;
+}
+
+#ifdef __EMSCRIPTEN__
+// A hidden page gets no frames, so a pause polled from SDL's queue would come too late to save: the
+// page's own hide and show events pause and resume at once, from inside the browser's handler.
+extern "C" EMSCRIPTEN_KEEPALIVE void EnginePageVisibility(Application* app, int hidden) { app->Pause(hidden != 0); }
+
+EM_JS(void, WatchPageVisibility, (Application* app), {
+  document.addEventListener('visibilitychange', () => Module._EnginePageVisibility(app, document.hidden ? 1 : 0));
+  window.addEventListener('pagehide', () => Module._EnginePageVisibility(app, 1));
+});
+#endif
+
 int Application::Run() {
   if (_Options.Headless) {
     // Without a window there is no wall clock to follow: run until asked to quit, on the virtual clock.
     while (!_Runtime->QuitRequested()) Advance(_Options.FrameStep);
     return 0;
   }
+  _LastFrame = SDL_GetPerformanceCounter();
+#ifdef __EMSCRIPTEN__
+  // The browser owns the loop: it calls a frame at each display refresh, and Run never returns (the
+  // application and everything above it on the stack stay alive for the page's lifetime).
+  WatchPageVisibility(this);
+  emscripten_set_main_loop_arg(
+      [](void* self) {
+        if (!static_cast<Application*>(self)->WindowFrame()) emscripten_cancel_main_loop();
+      },
+      this, 0, 1);
+  return 0;
+#else
   constexpr double target = 1.0 / 60;
-  bool running = true;
   Uint64 freq = SDL_GetPerformanceFrequency();
-  Uint64 last = SDL_GetPerformanceCounter();
-  while (running && !_Runtime->QuitRequested()) {
-    PollEvents(running);
-    if (!running) break;
-    Uint64 now = SDL_GetPerformanceCounter();
-    double dt = static_cast<double>(now - last) / static_cast<double>(freq);
-    last = now;
-    _Runtime->Step(dt);
-    RenderFrame();
-    _Renderer->Present();
-    double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+  for (;;) {
+    Uint64 start = SDL_GetPerformanceCounter();
+    if (!WindowFrame()) break;
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(freq);
     if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000));
   }
   return 0;
+#endif
 }
 
 }  // namespace engine

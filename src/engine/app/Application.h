@@ -55,7 +55,11 @@ class Application {
   std::function<void(bool)> OnPause;
 
   // The window loop at 60 frames per second until the runtime is asked to quit or the window closes.
+  // In the browser the page calls the frames and Run does not return.
   int Run();
+  // Enters or leaves the paused state, telling OnPause on a change; the window loop calls it on the
+  // platform's background and close events, the page on its hide and show events.
+  void Pause(bool paused);
 
   // Headless driving on the virtual clock.
   // Runs the game for `seconds` in frames of Options().FrameStep.
@@ -79,7 +83,8 @@ class Application {
   // A mouse position in window points to viewport pixels, the space the event system works in.
   Vec2 WindowToViewport(int x, int y) const;
   void ApplyWindowSize(int width, int height);
-  void Pause(bool paused);
+  // One frame of the window loop on the wall clock; false once the game should end.
+  bool WindowFrame();
 
   AppOptions _Options;
   bool _SdlStarted = false;
@@ -87,6 +92,7 @@ class Application {
   std::unique_ptr<Renderer> _Renderer;
   Viewport _Viewport;
   bool _Paused = false;
+  unsigned long long _LastFrame = 0;   // performance counter at the previous window frame
 };
 
 // The asset folder to use: the explicit one, else "assets" beside the executable, else the fallback.

@@ -91,10 +91,15 @@ std::shared_ptr<const std::string> AssetStore::LoadText(const std::string& path)
 
 std::shared_ptr<Sprite> AssetStore::LoadSprite(const std::string& path) {
   if (auto it = _Sprites.find(path); it != _Sprites.end()) return it->second;
-  std::string file = path + ".png";
-  SDL_RWops* rw = SDL_RWFromFile(Join(_Root, file).c_str(), "rb");
+  // PNG, or JPEG for an opaque picture where a smaller download matters (the web build's packages).
+  std::string file;
+  SDL_RWops* rw = nullptr;
+  for (const char* ext : {".png", ".jpg"}) {
+    file = path + ext;
+    if ((rw = SDL_RWFromFile(Join(_Root, file).c_str(), "rb"))) break;
+  }
   if (!rw) {
-    Missing("sprite", path, ".png");
+    Missing("sprite", path, ".png, .jpg");
     return nullptr;
   }
   SDL_Surface* decoded = IMG_Load_RW(rw, 1);

@@ -5,6 +5,10 @@
 #include <SDL.h>
 #include <sqlite3.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -132,7 +136,14 @@ std::string KeyValueStore::UserDataPath(const std::string& org, const std::strin
 bool KeyValueStore::RunWrite(sqlite3_stmt* s, const std::string& what) {
   Reset reset{s};
   // Outside an explicit transaction each statement commits on its own before step returns.
-  if (sqlite3_step(s) == SQLITE_DONE) return true;
+  if (sqlite3_step(s) == SQLITE_DONE) {
+#ifdef __EMSCRIPTEN__
+    // In the browser the file lives in memory until the page copies it to IndexedDB: copy after every
+    // commit, so a tab closed right after a save keeps it (the page queues overlapping copies).
+    EM_ASM({ if (Module.persistFiles) Module.persistFiles(); });
+#endif
+    return true;
+  }
   log::Error("key/value store " + _Path + ": " + what + " failed (" + sqlite3_errmsg(_Db) + ")");
   return false;
 }

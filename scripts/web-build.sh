@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the browser version into build-web/site: the native build's generators make the assets, the
+# libraries come from scripts/web-deps.sh (cached), then emscripten builds the game, the tests that run
+# under node, and the page with its packages. JX_WEB_TESTS=OFF builds the page alone.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+# shellcheck source=web-env.sh
+source scripts/web-env.sh
+deps=$(bash scripts/web-deps.sh | tail -1)
+[ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build --target jx_art -j "$JX_WEB_JOBS"
+# The compiler cache lives with the other web caches, so a second build on this machine is quick.
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_DIR=${CCACHE_DIR:-$JX_WEB_CACHE/ccache}
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DJX_WEB_DEPS="$deps" "${launcher[@]}" \
+  -DJX_NATIVE_ASSETS="$PWD/build/assets" -DJX_BUILD_TESTS="${JX_WEB_TESTS:-ON}" >/dev/null
+cmake --build build-web -j "$JX_WEB_JOBS"

@@ -1,0 +1,161 @@
+// The web build in a real browser: the first screen, the menu as the native build draws it, touch taps
+// on the settings, a saved setting surviving a reload, the frame rate, and the start of a life.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import path from 'node:path';
+import * as p from './page.js';
+
+let server, browser;
+before(async () => {
+  server = await p.startServer();
+  browser = await p.launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+// Canvas positions (1080 × 1920, y up) of the controls the tests tap, from the layouts.
+const SettingsButton = [970, 1810];
+const MusicToggle = [724, 1150];
+const MusicToggleBox = [628, 1102, 192, 96];
+const CloseSettings = [924, 1364];
+const NewLife = [540, 650];
+const AddTalent = [[910, 1402], [910, 1126], [910, 852]];
+const NextStep = [540, 236];
+const SecondSword = [540, 1060];
+const StoryContinue = [540, 664];    // the opening story of a new life
+const TopBar = [0, 1640, 1080, 280];       // realm, cultivation bar, attributes
+
+// Opens the page and waits for the menu: the splash screen hands over to it after the login.
+async function openToMenu() {
+  const page = await p.open(browser, server.url);
+  await p.firstScreenShown(page);
+  await p.allLoaded(page);
+  await p.sleep(4500);
+  return page;
+}
+
+function nativePreview(layout, name) {
+  const out = path.join(p.shots, name + '-native.png');
+  if (!existsSync(p.nativeBinary)) return null;
+  execFileSync(p.nativeBinary, ['--preview', layout, '--out', out, '--size', `${p.W}x${p.H}`],
+               { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' }, stdio: 'ignore' });
+  return out;
+}
+
+test('the first screen shows from the first package, the rest arrives behind it', async () => {
+  const page = await p.open(browser, server.url);
+  await p.firstScreenShown(page);
+  const first = await page.evaluate(() => ({
+    hasMenuLayout: FS.analyzePath('/assets/UIPanel/MenuPanel.prefab').exists,
+    hasSplashLayout: FS.analyzePath('/assets/UIPanel/SplashPanel.prefab').exists,
+  }));
+  assert.ok(first.hasSplashLayout, 'the splash layout is in the first package');
+  await p.screenshot(page, 'splash-web');
+  await p.allLoaded(page);
+  const later = await page.evaluate(() => FS.analyzePath('/assets/UIPanel/MenuPanel.prefab').exists);
+  assert.ok(later, 'the rest of the assets arrived');
+  await p.sleep(1000);
+  const missing = page.lines.filter((l) => /asset missing|cannot decode|pageerror|Aborted/.test(l));
+  assert.deepEqual(missing, [], 'no asset went missing and nothing failed');
+  await page.close();
+});
+
+test('the menu looks as the native build draws it', async () => {
+  const page = await openToMenu();
+  const web = await p.screenshot(page, 'menu-web');
+  const native = nativePreview('UIPanel/MenuPanel', 'menu');
+  if (native) {
+    // The native preview shows every button; a fresh record hides "continue", and the title bobs:
+    // compare the picture above the buttons and the two buttons below it.
+    const top = await p.difference(page, web, native, [0, 1100, 1080, 820]);
+    const bottom = await p.difference(page, web, native, [0, 200, 1080, 560]);
+    assert.ok(top < 6, `the top of the menu differs from the native one by ${top.toFixed(2)}`);
+    assert.ok(bottom < 6, `the buttons differ from the native ones by ${bottom.toFixed(2)}`);
+  }
+  const fps = await p.frameRate(page);
+  console.log(`# menu frame rate in headless chromium on SwiftShader: ${fps.toFixed(1)} fps`);
+  assert.ok(fps > 10, `the page draws (${fps.toFixed(1)} fps)`);
+  await page.close();
+});
+
+test('a setting tapped on survives a reload', async () => {
+  const page = await openToMenu();
+  await p.tap(page, ...SettingsButton);
+  await p.sleep(1200);
+  const before = await p.screenshot(page, 'settings-before');
+  await p.tap(page, ...MusicToggle);
+  await p.sleep(800);
+  const toggled = await p.screenshot(page, 'settings-toggled');
+  const change = await p.difference(page, before, toggled, MusicToggleBox);
+  assert.ok(change > 8, `the music toggle shows the tap (${change.toFixed(2)})`);
+  await page.waitForFunction(() => !Module.persistPending(), { timeout: 10000 });
+
+  await page.reload();
+  await p.firstScreenShown(page);
+  await p.allLoaded(page);
+  await p.sleep(4500);
+  await p.tap(page, ...SettingsButton);
+  await p.sleep(1200);
+  const reloaded = await p.screenshot(page, 'settings-reloaded');
+  const kept = await p.difference(page, toggled, reloaded, MusicToggleBox);
+  assert.ok(kept < 3, `the toggle is as it was left before the reload (${kept.toFixed(2)})`);
+  // Put it back, so the next run starts from the same record.
+  await p.tap(page, ...MusicToggle);
+  await p.sleep(500);
+  await page.waitForFunction(() => !Module.persistPending(), { timeout: 10000 });
+  await p.tap(page, ...CloseSettings);
+  await page.close();
+});
+
+test('a life begins by taps: talents, a sword and its opening story', async () => {
+  const page = await openToMenu();
+  await p.tap(page, ...NewLife);
+  await p.sleep(1000);
+  for (const add of AddTalent) {
+    await p.tap(page, ...add);
+    await p.sleep(500);
+  }
+  await p.tap(page, ...NextStep);
+  await p.sleep(800);
+  await p.tap(page, ...SecondSword);
+  await p.sleep(600);
+  await p.tap(page, ...NextStep);
+  await p.sleep(1500);
+  const start = await p.screenshot(page, 'life-start-web');
+  // Talents 2, 1, 1 and the second sword, as the native run of the same taps shows them (under the
+  // opening story of the life).
+  const native = path.join(p.shots, 'life-start-native.png');
+  if (existsSync(p.nativeBinary)) {
+    const script = path.join(p.shots, 'life-start.jsonl');
+    const { writeFileSync, rmSync } = await import('node:fs');
+    const data = path.join(p.shots, 'life-native-data');
+    rmSync(data, { recursive: true, force: true });
+    writeFileSync(script, [
+      { advance: 3 }, { click: 'MenuPanel/F_NewGameBtn' }, { advance: 0.5 },
+      { click: 'ChooseAttributePanel/S_AddBtn[0]' }, { advance: 0.4 },
+      { click: 'ChooseAttributePanel/S_AddBtn[1]' }, { advance: 0.4 },
+      { click: 'ChooseAttributePanel/S_AddBtn[2]' }, { advance: 0.4 },
+      { click: 'ChooseAttributePanel/F_EnterBtn' }, { advance: 0.4 },
+      { click: 'ChooseAttributePanel/S_Btn[1]' }, { advance: 0.4 },
+      { click: 'ChooseAttributePanel/F_EnterBtn' }, { advance: 1.5 }, { screenshot: native },
+    ].map((c) => JSON.stringify(c)).join('\n') + '\n');
+    execFileSync(p.nativeBinary, ['--headless', '--script', script, '--data', data],
+                 { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' }, stdio: 'ignore' });
+    const top = await p.difference(page, start, native, TopBar);
+    assert.ok(top < 6, `the main screen's top bar differs from the native one by ${top.toFixed(2)}`);
+  }
+
+  // The life opens with its story: a tap on "continue" turns the scroll's page.
+  await p.tap(page, ...StoryContinue);
+  await p.sleep(1200);
+  const turned = await p.screenshot(page, 'life-story-web');
+  const text = await p.difference(page, start, turned, [100, 1000, 880, 600]);
+  assert.ok(text > 2, `the story's page turns on a tap (${text.toFixed(2)})`);
+  const failures = page.lines.filter((l) => /asset missing|cannot decode|pageerror|Aborted/.test(l));
+  assert.deepEqual(failures, []);
+  await page.close();
+});
