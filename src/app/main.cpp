@@ -13,6 +13,7 @@
 #include "framework/FrameworkComponents.h"
 #include "game/GameComponents.h"
 #include "game/GameEnter.h"
+#include "game/script/Monkey.h"
 #include "game/script/ScriptRunner.h"
 #include "platform/PlatformSetup.h"
 
@@ -25,6 +26,7 @@ struct CommandLine {
   std::string Script;
   std::string DataDir;   // empty: the user's data folder
   double Seconds = -1;   // headless: how long to run; negative until the game asks to quit
+  long long MonkeySeed = -1;  // the monkey's seed; negative: no monkey
   PlatformSwitches Platform;
   bool Help = false;
 };
@@ -35,6 +37,7 @@ const char* Usage =
     "usage: jianxiu [--assets DIR] [--data DIR] [--size WxH] [--fullscreen]\n"
     "       jianxiu --headless [--seconds N] [--data DIR]\n"
     "       jianxiu --headless --script FILE [--data DIR] [--size WxH]\n"
+    "       jianxiu --monkey SEED [--seconds N] [--data DIR] (random taps, drags, back, resizes, closes)\n"
     "       jianxiu --preview LAYOUT --out FILE.png [--size WxH]\n"
     "  --data DIR     keep the player's store in DIR instead of the user's data folder\n"
     "  --script FILE  run FILE's commands, one JSON object per line:\n"
@@ -59,6 +62,7 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
     else if (a == "--preview") { const char* v = next(); if (!v) return false; cl.PreviewLayout = v; }
     else if (a == "--out") { const char* v = next(); if (!v) return false; cl.Out = v; }
     else if (a == "--script") { const char* v = next(); if (!v) return false; cl.Script = v; }
+    else if (a == "--monkey") { const char* v = next(); if (!v) return false; cl.MonkeySeed = std::atoll(v); }
     else if (a == "--seconds") { const char* v = next(); if (!v) return false; cl.Seconds = std::atof(v); }
     else {
       std::string error;
@@ -72,7 +76,7 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
     cl.App.Headless = true;
   }
   // A script drives the virtual clock: it only runs headless.
-  if (!cl.Script.empty()) cl.App.Headless = true;
+  if (!cl.Script.empty() || cl.MonkeySeed >= 0) cl.App.Headless = true;
   return true;
 }
 
@@ -101,6 +105,9 @@ int main(int argc, char** argv) {
     if (!cl.Script.empty()) {
       ScriptRunner runner(app);
       rc = runner.RunFile(cl.Script, std::cerr);
+    } else if (cl.MonkeySeed >= 0) {
+      Monkey monkey(app, static_cast<std::uint32_t>(cl.MonkeySeed));
+      rc = monkey.Run(cl.Seconds >= 0 ? cl.Seconds : 60, std::cout);
     } else if (cl.App.Headless && cl.Seconds >= 0) {
       app.Advance(cl.Seconds);
     } else {
