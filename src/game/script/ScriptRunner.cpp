@@ -603,7 +603,7 @@ bool Expect(const json& arg, std::string& error) {
     const nlohmann::ordered_json record = Data::PlayerData->ToJson();
     const nlohmann::ordered_json* value = At(record, want("record"), error);
     if (!value) return false;
-    if (!arg.contains("is") || *value != arg["is"]) {
+    if (!arg.contains("is") || *value != nlohmann::ordered_json(arg["is"])) {
       error = "the record's " + want("record") + " is " + value->dump() + ", not " + (arg.contains("is") ? arg["is"].dump() : "given");
       return false;
     }
