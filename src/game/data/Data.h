@@ -27,7 +27,11 @@ class Data {
   // Writes the record now, after the daily reset if the day changed and with LastSaveTime stamped.
   // True when written; false without a record or when the write failed, which is logged and asks the
   // saver for another try soon.
+  // After FailedSavesBeforeTip failures in a row the player is told once, with the tip SaveFailingTip;
+  // a save that goes through starts the count again.
   static bool SaveData();
+  static constexpr int FailedSavesBeforeTip = 3;
+  static constexpr const char* SaveFailingTip = "存档失败，请检查手机存储空间";
   // The daily reset: today's ad count back to 0.
   static void ResetDayPlayerData();
 
@@ -46,4 +50,5 @@ class Data {
   inline static bool _BMusicMute = false;
   inline static bool _BShake = false;
   inline static std::string _KeptUnreadableRecord;
+  inline static int _FailedSaves = 0;  // failed saves since the last one that went through
 };
