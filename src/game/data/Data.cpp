@@ -160,6 +160,7 @@ bool Data::SaveData() {
   }
   if (written) {
     _FailedSaves = 0;
+    if (OnSaved) OnSaved(text);
     return true;
   }
   // The record stays in memory; asking the saver again brings the next try one notice away, so a

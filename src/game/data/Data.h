@@ -1,6 +1,7 @@
 // The player's state for the whole process: the one player record, its store key, and the three
 // sound and vibration settings, with loading, saving and the daily reset.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,8 @@ class Data {
   // a save that goes through starts the count again.
   static bool SaveData();
   static constexpr int FailedSavesBeforeTip = 3;
+  // Called with the record's text after each save that went through (the kill test's witness).
+  inline static std::function<void(const std::string& text)> OnSaved;
   static constexpr const char* SaveFailingTip = "存档失败，请检查手机存储空间";
   // The daily reset: today's ad count back to 0.
   static void ResetDayPlayerData();
