@@ -37,14 +37,14 @@ def stored(db):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("binary")
+    ap.add_argument("binary", type=os.path.abspath)
     ap.add_argument("--kills", type=int, default=200)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--data")
     a = ap.parse_args()
     rnd = random.Random(a.seed)
     scripts = sorted(glob.glob(os.path.join(ROOT, "tests/game/*/scripts/*.jsonl")))
-    data = a.data or tempfile.mkdtemp(prefix="jx-kill-")
+    data = os.path.abspath(a.data or tempfile.mkdtemp(prefix="jx-kill-"))
     os.makedirs(data, exist_ok=True)
     db = os.path.join(data, "store.db")
     saves_file = os.path.join(data, "saves.txt")
@@ -57,7 +57,7 @@ def main():
         if os.path.exists(saves_file):
             os.remove(saves_file)
         proc = subprocess.Popen([a.binary, "--headless", "--script", script, "--data", data,
-                                 "--saves-to", saves_file], env=env, cwd=ROOT,
+                                 "--saves-to", saves_file], env=env, cwd=data,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait = rnd.uniform(0.05, 2.5)
         try:
