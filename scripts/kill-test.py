@@ -38,7 +38,7 @@ def stored(db):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("binary", type=os.path.abspath)
-    ap.add_argument("--kills", type=int, default=200)
+    ap.add_argument("--kills", type=int, default=200, help="kills to make")
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--data")
     a = ap.parse_args()
@@ -52,14 +52,17 @@ def main():
     outcomes = {"killed": 0, "ended before the kill": 0}
     faults = []
     last_reported = None  # the newest record any earlier round reported saved
-    for n in range(a.kills):
+    n = -1
+    # Rounds whose script ends before its kill time do not count: go on until the game was killed N times.
+    while outcomes["killed"] < a.kills and n < 5 * a.kills:
+        n += 1
         script = rnd.choice(scripts)
         if os.path.exists(saves_file):
             os.remove(saves_file)
         proc = subprocess.Popen([a.binary, "--headless", "--script", script, "--data", data,
                                  "--saves-to", saves_file], env=env, cwd=data,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait = rnd.uniform(0.05, 2.5)
+        wait = rnd.uniform(0.05, 1.5)
         try:
             proc.wait(timeout=wait)
             outcomes["ended before the kill"] += 1
@@ -100,7 +103,9 @@ def main():
         # save and its report); an earlier report only when the same text was saved again since.
         if reported and text != reported[-1] and text in reported:
             faults.append(f"{where}: the store went back to an older record than the last save reported")
-    print(f"kill test: {a.kills} rounds: " + ", ".join(f"{v} {k}" for k, v in outcomes.items()) +
+    if outcomes["killed"] < a.kills:
+        faults.append(f"only {outcomes['killed']} of {a.kills} kills: the scripts ended too soon")
+    print(f"kill test: {n + 1} rounds: " + ", ".join(f"{v} {k}" for k, v in outcomes.items()) +
           f"; {len(faults)} fault(s)")
     for f in faults:
         print("  " + f)
