@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk libegl1 libgl1-mesa-dri libegl-dev libgl-dev
   libcairo2-dev python3 python3-fonttools python3-matplotlib
+  clang libclang-rt-14-dev
 )
 
 missing=()

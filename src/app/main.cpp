@@ -9,6 +9,8 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -19,6 +21,8 @@
 #include "framework/FrameworkComponents.h"
 #include "game/GameComponents.h"
 #include "game/GameEnter.h"
+#include "game/data/Data.h"
+#include "game/script/Monkey.h"
 #include "game/script/ScriptRunner.h"
 #include "platform/PlatformSetup.h"
 
@@ -31,6 +35,8 @@ struct CommandLine {
   std::string Script;
   std::string DataDir;   // empty: the user's data folder
   double Seconds = -1;   // headless: how long to run; negative until the game asks to quit
+  long long MonkeySeed = -1;  // the monkey's seed; negative: no monkey
+  std::string SavesTo;   // a file that gets each saved record as one line, once it is in the store
   PlatformSwitches Platform;
   bool Help = false;
 };
@@ -80,9 +86,11 @@ const char* Usage =
     "usage: jianxiu [--assets DIR] [--data DIR] [--size WxH] [--fullscreen]\n"
     "       jianxiu --headless [--seconds N] [--data DIR]\n"
     "       jianxiu --headless --script FILE [--data DIR] [--size WxH]\n"
+    "       jianxiu --monkey SEED [--seconds N] [--data DIR] (random taps, drags, back, resizes, closes)\n"
     "       jianxiu --preview LAYOUT --out FILE.png [--size WxH]\n"
     "  --safe-area L,T,R,B  pixels at the screen's edges that a notch or rounded corners cover\n"
     "  --data DIR     keep the player's store in DIR instead of the user's data folder\n"
+    "  --saves-to F   append each record to F once its save is in the store (for the kill test)\n"
     "  --script FILE  run FILE's commands, one JSON object per line:\n"
     "                 {\"advance\": S} {\"click\": \"Panel/Name[k]\"} {\"drag\": [\"Panel/A\", \"Panel/B\"]}\n"
     "                 {\"type\": [\"Panel/Name\", \"text\"]} {\"screenshot\": \"F.png\"} {\"state\": \"F.json\"}\n"
@@ -114,6 +122,8 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
     else if (a == "--preview") { const char* v = next(); if (!v) return false; cl.PreviewLayout = v; }
     else if (a == "--out") { const char* v = next(); if (!v) return false; cl.Out = v; }
     else if (a == "--script") { const char* v = next(); if (!v) return false; cl.Script = v; }
+    else if (a == "--saves-to") { const char* v = next(); if (!v) return false; cl.SavesTo = v; }
+    else if (a == "--monkey") { const char* v = next(); if (!v) return false; cl.MonkeySeed = std::atoll(v); }
     else if (a == "--seconds") {
       const char* v = next();
       if (!v) return false;
@@ -131,7 +141,7 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
     cl.App.Headless = true;
   }
   // A script drives the virtual clock: it only runs headless.
-  if (!cl.Script.empty()) cl.App.Headless = true;
+  if (!cl.Script.empty() || cl.MonkeySeed >= 0) cl.App.Headless = true;
   return true;
 }
 
@@ -156,18 +166,31 @@ int main(int argc, char** argv) {
       return engine::RenderPreview(app, cl.PreviewLayout, cl.Out) ? 0 : 1;
     }
     GameEnter::Launch(app, GameEnter::StorePath(cl.DataDir));
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> saves(nullptr, &std::fclose);
+    if (!cl.SavesTo.empty()) {
+      saves.reset(std::fopen(cl.SavesTo.c_str(), "a"));
+      if (!saves) throw std::runtime_error("cannot write " + cl.SavesTo);
+      Data::OnSaved = [file = saves.get()](const std::string& text) {
+        std::fprintf(file, "%s\n", text.c_str());
+        std::fflush(file);
+      };
+    }
     RegisterPlatformComponents(app.Registry());
     SetUpPlatformServices(app.Assets(), cl.Platform);
     int rc = 0;
     if (!cl.Script.empty()) {
       ScriptRunner runner(app);
       rc = runner.RunFile(cl.Script, std::cerr);
+    } else if (cl.MonkeySeed >= 0) {
+      Monkey monkey(app, static_cast<std::uint32_t>(cl.MonkeySeed));
+      rc = monkey.Run(cl.Seconds >= 0 ? cl.Seconds : 60, std::cout);
     } else if (cl.App.Headless && cl.Seconds >= 0) {
       app.Advance(cl.Seconds);
     } else {
       rc = app.Run();
     }
     GameEnter::Shutdown();
+    Data::OnSaved = nullptr;
     return rc;
   } catch (const std::exception& e) {
     engine::log::Error(e.what());

@@ -169,6 +169,11 @@ void Application::PointerMove(Vec2 world) { Events().PushPointerMove(_Runtime->S
 void Application::PointerUp(Vec2 world) { Events().PushPointerUp(_Runtime->Service<UiSystem>().MainCamera().WorldToScreen(world)); }
 void Application::TypeText(const std::string& utf8) { Events().PushText(utf8); }
 
+void Application::Resize(int width, int height) {
+  _Renderer->Resize(width, height);
+  ApplyWindowSize(_Renderer->OutputWidth(), _Renderer->OutputHeight());
+}
+
 void Application::Pause(bool paused) {
   if (_Paused == paused) return;
   _Paused = paused;
@@ -197,10 +202,7 @@ void Application::PollEvents(bool& running) {
       case SDL_APP_WILLENTERBACKGROUND: Pause(true); break;
       case SDL_APP_DIDENTERFOREGROUND: Pause(false); break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          _Renderer->Resize(e.window.data1, e.window.data2);
-          ApplyWindowSize(_Renderer->OutputWidth(), _Renderer->OutputHeight());
-        }
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resize(e.window.data1, e.window.data2);
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F11) {

@@ -68,6 +68,8 @@ class Application {
   void PointerDown(Vec2 world);
   void PointerMove(Vec2 world);
   void PointerUp(Vec2 world);
+  // The window (or the headless output) takes a new size in pixels, as when the player turns or resizes it.
+  void Resize(int width, int height);
   // Types text into the focused input field.
   void TypeText(const std::string& utf8);
   // Draws the current state as one frame (layout included) and keeps it for screenshots.

@@ -152,15 +152,23 @@ bool Data::SaveData() {
   if (!TimeUtil::SameDay(since, now)) ResetDayPlayerData();
   PlayerData->LastSaveTime = now;
   bool written = false;
+  const std::string text = PlayerData->ToJsonText();
   try {
-    written = SaveHelper::SetString(PlayerDataKey, PlayerData->ToJsonText());
+    written = SaveHelper::SetString(PlayerDataKey, text);
   } catch (const engine::StoreError& e) {
     Log::Error(e.what());
   }
-  if (written) return true;
+  if (written) {
+    _FailedSaves = 0;
+    if (OnSaved) OnSaved(text);
+    return true;
+  }
   // The record stays in memory; asking the saver again brings the next try one notice away, so a
   // full disk or a locked file costs a few tries and not the player's progress.
   Log::Error("玩家存档保存失败，稍后重试");
+  // One failure is usually passing (a locked file); a run of them is a full disk the player can free,
+  // and is told once, not at every retry.
+  if (++_FailedSaves == FailedSavesBeforeTip) EventManger::Instance().Excute(ShowTipEvent{.Tip = SaveFailingTip});
   if (DataSaveManager* saver = DataSaveManager::Instance()) saver->NoticeSave();
   return false;
 }

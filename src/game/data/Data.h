@@ -1,6 +1,7 @@
 // The player's state for the whole process: the one player record, its store key, and the three
 // sound and vibration settings, with loading, saving and the daily reset.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,7 +28,13 @@ class Data {
   // Writes the record now, after the daily reset if the day changed and with LastSaveTime stamped.
   // True when written; false without a record or when the write failed, which is logged and asks the
   // saver for another try soon.
+  // After FailedSavesBeforeTip failures in a row the player is told once, with the tip SaveFailingTip;
+  // a save that goes through starts the count again.
   static bool SaveData();
+  static constexpr int FailedSavesBeforeTip = 3;
+  // Called with the record's text after each save that went through (the kill test's witness).
+  inline static std::function<void(const std::string& text)> OnSaved;
+  static constexpr const char* SaveFailingTip = "存档失败，请检查手机存储空间";
   // The daily reset: today's ad count back to 0.
   static void ResetDayPlayerData();
 
@@ -46,4 +53,5 @@ class Data {
   inline static bool _BMusicMute = false;
   inline static bool _BShake = false;
   inline static std::string _KeptUnreadableRecord;
+  inline static int _FailedSaves = 0;  // failed saves since the last one that went through
 };
