@@ -1,0 +1,67 @@
+// The real binary on the scripts of this folder, each in a folder of its own; the scripts' own
+// expectations carry the checks, and what they wrote is looked at here.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class ExtrasScript : public ::testing::Test {
+ protected:
+  ExtrasScript() {
+    static int serial = 0;
+    Folder = fs::temp_directory_path() / ("jx-extras-" + std::to_string(getpid()) + "-" + std::to_string(++serial));
+    fs::remove_all(Folder);
+    fs::create_directories(Folder);
+  }
+  ~ExtrasScript() override {
+    std::error_code ignored;
+    fs::remove_all(Folder, ignored);
+  }
+  static std::string Read(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // Runs the shipped script `name` in the test's folder; the exit status, with what it printed in Output.
+  int Play(const std::string& name) {
+    fs::path exe = fs::path(JX_ASSET_DIR).parent_path() / "src" / "jianxiu";
+    fs::path script = fs::path(JX_SOURCE_DIR) / "tests/game/extras/scripts" / name;
+    std::string command = "cd '" + Folder.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+                          exe.string() + "' --headless --script '" + script.string() + "' --data data > out.txt 2>&1";
+    int status = std::system(command.c_str());
+    Output = Read(Folder / "out.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  json State(const std::string& name) { return json::parse(Read(Folder / "shots" / name)); }
+  bool Shot(const std::string& name) { return fs::file_size(Folder / "shots" / name) > 0; }
+
+  fs::path Folder;
+  std::string Output;
+};
+
+TEST_F(ExtrasScript, FightsRunFourTimesAsFastAtFourAndASkippedOneShowsOnlyItsResult) {
+  ASSERT_EQ(Play("speed.jsonl"), 0) << Output;
+  for (const char* shot : {"01-speed-x4.png", "02-x4-strike.png", "03-x4-result.png", "05-skipped-result.png"})
+    EXPECT_TRUE(Shot(shot)) << shot;
+  json speed = State("01-speed-x4.json");
+  EXPECT_EQ(speed["panels"]["SettingsPanel"]["texts"]["F_Frame/SpeedRow/Speeds/F_Speed4/SpeedLabel"], "×4");
+  // The skipped trial's result came up on the frame after the tap, at ×1, and says it was passed.
+  json skipped = State("05-skipped.json");
+  EXPECT_NE(skipped["panels"]["FightResultPanel"].dump().find("试炼通过"), std::string::npos);
+}
+
+}  // namespace
