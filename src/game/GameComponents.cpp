@@ -12,6 +12,7 @@
 #include "game/panels/FightResultPanel.h"
 #include "game/panels/ForgePanel.h"
 #include "game/panels/ForgeResultPanel.h"
+#include "game/panels/HistoryPanel.h"
 #include "game/panels/LevelUpPanel.h"
 #include "game/panels/LevelUpRewardPanel.h"
 #include "game/panels/MainPanel.h"
@@ -65,4 +66,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   // The forge and its result, reached from the main screen and from story events.
   registry.Register<ForgePanel>("ForgePanel");
   registry.Register<ForgeResultPanel>("ForgeResultPanel");
+
+  // The history of lives, from the menu.
+  registry.Register<HistoryPanel>("HistoryPanel");
+  MenuPanel::ShowHistoryPanel = &HistoryPanel::Open;
 }

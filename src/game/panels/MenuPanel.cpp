@@ -32,6 +32,8 @@ void MenuPanel::OnInit() {
   if (_ContinueBtn) _ContinueBtn->ClickEvent = [this] { OnContinueBtnClick(); };
   if (_SettingBtn) _SettingBtn->ClickEvent = [this] { OnSetttingBtnClick(); };
   if (_SwordBtn) _SwordBtn->ClickEvent = [this] { OnSwordBtnClick(); };
+  _HistoryBtn = GetFObject<XButton>("F_HistoryBtn");
+  if (_HistoryBtn) _HistoryBtn->ClickEvent = [this] { OnHistoryBtnClick(); };
   ShowMenu(true);
 }
 
@@ -65,4 +67,9 @@ void MenuPanel::OnSetttingBtnClick() { UIManager::Instance().Show<SettingsPanel>
 void MenuPanel::OnSwordBtnClick() {
   if (Missing(ShowSwordPanel, "SwordPanel")) return;
   ShowSwordPanel();
+}
+
+void MenuPanel::OnHistoryBtnClick() {
+  if (Missing(ShowHistoryPanel, "HistoryPanel")) return;
+  ShowHistoryPanel();
 }

@@ -83,5 +83,5 @@ void PlayerInfoPanel::OnClickFinishBtn() {
 void PlayerInfoPanel::FinishReincarnation(bool ret) {
   if (!ret) return;
   CloseSelf();
-  Client::Instance().FinishAll();
+  Client::Instance().FinishAll(LifeEnd::Chosen);
 }

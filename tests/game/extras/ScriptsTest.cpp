@@ -64,4 +64,19 @@ TEST_F(ExtrasScript, FightsRunFourTimesAsFastAtFourAndASkippedOneShowsOnlyItsRes
   EXPECT_NE(skipped["panels"]["FightResultPanel"].dump().find("试炼通过"), std::string::npos);
 }
 
+TEST_F(ExtrasScript, TheHistoryListsThreeLivesNewestFirstWithTheBestMarked) {
+  ASSERT_EQ(Play("history.jsonl"), 0) << Output;
+  EXPECT_TRUE(Shot("01-history-empty.png"));
+  EXPECT_TRUE(Shot("02-history-three.png"));
+  // The badge is on one row only: the saved life at the second realm, listed last.
+  json texts = State("02-history-three.json")["panels"]["HistoryPanel"]["texts"];
+  int badges = 0;
+  for (const auto& [path, text] : texts.items())
+    if (text == "最佳") {
+      ++badges;
+      EXPECT_NE(path.find("Cell[3]"), std::string::npos) << path;
+    }
+  EXPECT_EQ(badges, 1);
+}
+
 }  // namespace
