@@ -10,6 +10,7 @@
 #include "framework/ui/FUniversalPanel.h"
 #include "framework/ui/UIManager.h"
 #include "game/config/Config.h"
+#include "game/data/LifeSeed.h"
 
 bool HistoryPanel::Open() {
   UIManager& ui = UIManager::Instance();
@@ -58,7 +59,7 @@ void HistoryPanel::RenderItem(int index, engine::GameObject* cell) {
   set("S_Realm", realm.empty() ? levels.GetLevelName(life.Level) : realm);
   set("S_Detail", "修炼" + std::to_string(life.Turns) + "次 · 通过试炼" + std::to_string(life.Trials) + "次");
   set("S_End", LifeHistory::EndText(life.End));
-  set("S_Seed", "天命之数 " + std::to_string(life.Seed));
+  set("S_Seed", "天命之数 " + lifeseed::Text(life.Seed));
   set("S_Date", DateText(life.At));
   if (engine::GameObject* best = fp->GetFObject("S_Best")) best->SetActive(index == _Best);
 }

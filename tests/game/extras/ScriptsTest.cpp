@@ -79,4 +79,22 @@ TEST_F(ExtrasScript, TheHistoryListsThreeLivesNewestFirstWithTheBestMarked) {
   EXPECT_EQ(badges, 1);
 }
 
+TEST_F(ExtrasScript, ALifeTypedFromItsSeedIsTheSameLifeAgain) {
+  ASSERT_EQ(Play("seed.jsonl"), 0) << Output;
+  auto texts = [this](const std::string& name, const char* panel) {
+    json out = json::object();
+    const json state = State(name);  // kept: the loop must not run over a destroyed temporary
+    for (const auto& [path, text] : state["panels"][panel]["texts"].items())
+      if (path.find("S_Change") == std::string::npos) out[path] = text;
+    return out;
+  };
+  // The same offer, the same dealt rows, and the same board after the same four cultivations.
+  EXPECT_EQ(texts("a-1-seed.json", "ChooseAttributePanel"), texts("b-1-seed.json", "ChooseAttributePanel"));
+  EXPECT_EQ(texts("a-3-four-turns.json", "MainPanel"), texts("b-3-four-turns.json", "MainPanel"));
+  EXPECT_NE(texts("a-3-four-turns.json", "MainPanel").dump().find("S_Desc"), std::string::npos);
+  EXPECT_EQ(State("c-other-version.json")["panels"]["AutoTipPanel"]["texts"]["F_TipContent/F_TipTxt"],
+            "此天命之数属第2版天道，无法重现");
+  EXPECT_TRUE(Shot("a-4-summary.png"));
+}
+
 }  // namespace
