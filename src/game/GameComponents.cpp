@@ -3,7 +3,9 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "framework/ui/UIManager.h"
+#include "framework/util/TimeUtil.h"
 #include "game/GameEnter.h"
+#include "game/data/LifeSeed.h"
 #include "game/panels/AutoTipPanel.h"
 #include "game/panels/ChooseAttributePanel.h"
 #include "game/panels/ChooseSwordPanel.h"
@@ -70,4 +72,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   // The history of lives, from the menu.
   registry.Register<HistoryPanel>("HistoryPanel");
   MenuPanel::ShowHistoryPanel = &HistoryPanel::Open;
+  MenuPanel::ShowDailyLife = [] {
+    auto* talent = UIManager::Instance().Show<ChooseAttributePanel>();
+    if (talent) talent->UseSeed(lifeseed::Text(lifeseed::Daily(lifeseed::Day(TimeUtil::GetTimeStamp()))));
+    return talent != nullptr;
+  };
 }

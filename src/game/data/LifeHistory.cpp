@@ -1,11 +1,13 @@
 // The kept lives: their stored form, the bound, and which life was the best.
 #include "game/data/LifeHistory.h"
 
+#include <map>
 #include <tuple>
 
 #include "framework/Log.h"
 #include "framework/save/SaveHelper.h"
 #include "game/data/Data.h"
+#include "game/data/LifeSeed.h"
 
 std::string LifeHistory::Key() { return Data::PlayerDataKey + ".history"; }
 
@@ -69,6 +71,55 @@ int LifeHistory::BestIndex(const std::vector<LifeEntry>& lives) {
   for (int i = 0; i < static_cast<int>(lives.size()); ++i)
     if (best < 0 || rank(lives[static_cast<size_t>(i)]) > rank(lives[static_cast<size_t>(best)])) best = i;
   return best;
+}
+
+namespace {
+
+std::string DailyKey() { return LifeHistory::Key() + ".daily"; }
+
+// Day → best life, as stored; empty when nothing or nothing readable is.
+std::map<int32_t, LifeEntry> LoadDaily() {
+  std::map<int32_t, LifeEntry> days;
+  if (!SaveHelper::IsOpen()) return days;
+  std::string text = SaveHelper::GetString(DailyKey(), "");
+  if (text.empty()) return days;
+  try {
+    nlohmann::json json = nlohmann::json::parse(text);
+    for (const nlohmann::json& day : json.get_ref<const nlohmann::json::array_t&>())
+      days[day.at("Day").get<int32_t>()] = LifeHistory::FromJson(nlohmann::json::array({day.at("Best")})).at(0);
+  } catch (const std::exception& e) {
+    Log::Error(std::string("每日天命记录无法读取，已重新开始: ") + e.what());
+    days.clear();
+  }
+  return days;
+}
+
+}  // namespace
+
+bool LifeHistory::NoteDaily(const LifeEntry& entry) {
+  const int32_t day = lifeseed::Day(entry.At);
+  if (entry.Seed != lifeseed::Daily(day) || !SaveHelper::IsOpen()) return false;
+  std::map<int32_t, LifeEntry> days = LoadDaily();
+  auto found = days.find(day);
+  if (found != days.end() && BestIndex({found->second, entry}) == 0) return false;
+  days[day] = entry;
+  while (days.size() > MaxDays) days.erase(days.begin());
+  nlohmann::json out = nlohmann::json::array();
+  for (const auto& [d, best] : days) out.push_back({{"Day", d}, {"Best", ToJson({best}).at(0)}});
+  bool written = false;
+  try {
+    written = SaveHelper::SetString(DailyKey(), out.dump());
+  } catch (const std::exception& e) {
+    Log::Error(e.what());
+  }
+  return written;
+}
+
+std::optional<LifeEntry> LifeHistory::DailyBest(int32_t day) {
+  std::map<int32_t, LifeEntry> days = LoadDaily();
+  auto found = days.find(day);
+  if (found == days.end()) return std::nullopt;
+  return found->second;
 }
 
 const char* LifeHistory::EndText(LifeEnd end) {

@@ -2,6 +2,7 @@
 // player record, so a record that cannot be read takes none of them with it. The newest are kept.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,14 @@ class LifeHistory {
   static int BestIndex(const std::vector<LifeEntry>& lives);
   // The player's wording of an ending.
   static const char* EndText(LifeEnd end);
+
+  // The daily life: a life whose seed is the daily seed of the day it ended on counts for that day,
+  // and the best of each day is kept (by BestIndex's order) under Key() + ".daily", for the last
+  // MaxDays days. False when the life was no daily life or did not beat the day's best.
+  static constexpr size_t MaxDays = 60;
+  static bool NoteDaily(const LifeEntry& entry);
+  // The best daily life of `day` (as lifeseed::Day gives it), if one ended that day.
+  static std::optional<LifeEntry> DailyBest(int32_t day);
 
   static nlohmann::json ToJson(const std::vector<LifeEntry>& lives);
   // Throws nlohmann::json::exception when `json` is not a list of entries.

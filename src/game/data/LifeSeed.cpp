@@ -35,6 +35,29 @@ Parsed Parse(const std::string& text) {
   return out;
 }
 
+int32_t Day(int64_t stamp) {
+  // Days from the civil calendar (Howard Hinnant's algorithm): no time zone of the device involved.
+  int64_t days = (stamp + 8 * 3600) / 86400 - ((stamp + 8 * 3600) % 86400 < 0 ? 1 : 0);
+  days += 719468;
+  const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  const int64_t doe = days - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  const int64_t d = doy - (153 * mp + 2) / 5 + 1;
+  const int64_t m = mp < 10 ? mp + 3 : mp - 9;
+  const int64_t y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+  return static_cast<int32_t>(y * 10000 + m * 100 + d);
+}
+
+int32_t Daily(int32_t day) {
+  uint64_t z = static_cast<uint64_t>(static_cast<uint32_t>(day)) * 0x9E3779B97F4A7C15ull + 0x6A09E667F3BCC908ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  return static_cast<int32_t>(z % 2147483646u) + 1;
+}
+
 std::vector<int32_t> Pick(std::vector<int32_t> candidates, int count, int32_t seed) {
   // splitmix64: fixed arithmetic, unlike the standard distributions, whose results differ by library.
   uint64_t state = static_cast<uint64_t>(static_cast<uint32_t>(seed));

@@ -26,4 +26,10 @@ Parsed Parse(const std::string& text);
 // platform and build).
 std::vector<int32_t> Pick(std::vector<int32_t> candidates, int count, int32_t seed);
 
+// The day of the daily life: the calendar date in China (UTC+8) of a Unix second, as 20261224, so
+// everyone shares the same day whatever their own time zone.
+int32_t Day(int64_t stamp);
+// The seed of everyone's life on `day` (as Day gives it).
+int32_t Daily(int32_t day);
+
 }  // namespace lifeseed

@@ -68,6 +68,7 @@ void KeepLife(LifeEnd how) {
                  .Trials = p->MonsterLevel, .End = how, .Seed = p->RandomSeed,
                  .At = static_cast<int32_t>(TimeUtil::GetTimeStamp())};
   LifeHistory::Append(life);
+  LifeHistory::NoteDaily(life);
 }
 
 }  // namespace

@@ -233,6 +233,11 @@ void ChooseAttributePanel::OnClickRandomBtn() {
   OnSeedTyped(std::to_string(_RandomSeed));
 }
 
+void ChooseAttributePanel::UseSeed(const std::string& text) {
+  if (engine::InputField* input = _Input.Get()) input->SetText(text);
+  OnSeedTyped(text);
+}
+
 void ChooseAttributePanel::OnSeedTyped(const std::string& text) {
   const lifeseed::Parsed typed = lifeseed::Parse(text);
   const int32_t seed = typed.What == lifeseed::Parsed::Kind::Ok ? typed.Seed : 0;

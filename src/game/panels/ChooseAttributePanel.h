@@ -85,6 +85,8 @@ class ChooseAttributePanel : public engine::ComponentOf<ChooseAttributePanel, Ba
   // The seed typed into the field ("1-123456789"): the life's record seed and its sword offer come
   // from it. 0 while the field holds the drawn seed, and the life is drawn as ever.
   int32_t TypedSeed() const { return _TypedSeed; }
+  // Puts a seed into the field as if typed (the daily life's).
+  void UseSeed(const std::string& text);
 
  private:
   // Closes this screen, opens the main play screen and runs the opening-event check there.

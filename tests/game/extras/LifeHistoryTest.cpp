@@ -7,6 +7,7 @@
 
 #include "game/data/Data.h"
 #include "game/data/LifeHistory.h"
+#include "game/data/LifeSeed.h"
 #include "game/data/SaveFixture.h"
 
 namespace {
@@ -73,6 +74,37 @@ TEST_F(LifeHistoryTest, AnUnreadableHistoryIsLoggedAndTheNextLifeStartsItAgain) 
     ASSERT_TRUE(LifeHistory::Append(Life(3)));
     EXPECT_EQ(LifeHistory::Load(), std::vector<LifeEntry>{Life(3)});
   }
+}
+
+TEST_F(LifeHistoryTest, OnlyADailySeedsLifeCountsForItsDayAndOnlyABetterOneReplacesTheBest) {
+  const int32_t at = 1766534400;  // 2025-12-24 in China
+  const int32_t day = lifeseed::Day(at);
+  auto daily = [&](int32_t level, int32_t trials, int32_t turns, int32_t seed) {
+    return LifeEntry{.Level = level, .Turns = turns, .Trials = trials, .Seed = seed, .At = at};
+  };
+  const int32_t seed = lifeseed::Daily(day);
+  EXPECT_FALSE(LifeHistory::NoteDaily(daily(5, 5, 5, seed + 1)));  // another seed
+  EXPECT_FALSE(LifeHistory::DailyBest(day).has_value());
+  EXPECT_TRUE(LifeHistory::NoteDaily(daily(1, 0, 30, seed)));
+  EXPECT_FALSE(LifeHistory::NoteDaily(daily(1, 0, 40, seed)));  // poorer: more turns
+  EXPECT_FALSE(LifeHistory::NoteDaily(daily(1, 0, 30, seed)));  // a tie keeps the first
+  EXPECT_EQ(LifeHistory::DailyBest(day)->Turns, 30);
+  EXPECT_TRUE(LifeHistory::NoteDaily(daily(2, 0, 90, seed)));
+  EXPECT_EQ(LifeHistory::DailyBest(day)->Level, 2);
+  // Yesterday's seed on today's date counts for nothing.
+  EXPECT_FALSE(LifeHistory::NoteDaily(daily(9, 9, 1, lifeseed::Daily(day - 1))));
+  EXPECT_FALSE(LifeHistory::DailyBest(day - 1).has_value());
+}
+
+TEST_F(LifeHistoryTest, TheDailyBestsKeepTheLastSixtyDays) {
+  const int32_t first = 1766534400;
+  for (int n = 0; n < 65; ++n) {
+    const int32_t at = first + n * 86400;
+    ASSERT_TRUE(LifeHistory::NoteDaily({.Turns = n, .Seed = lifeseed::Daily(lifeseed::Day(at)), .At = at}));
+  }
+  EXPECT_FALSE(LifeHistory::DailyBest(lifeseed::Day(first + 4 * 86400)).has_value());
+  ASSERT_TRUE(LifeHistory::DailyBest(lifeseed::Day(first + 5 * 86400)).has_value());
+  EXPECT_EQ(LifeHistory::DailyBest(lifeseed::Day(first + 64 * 86400))->Turns, 64);
 }
 
 }  // namespace

@@ -60,4 +60,32 @@ TEST(LifeSeed, ASeedPicksTheSameDistinctOfferEveryTimeAndSeedsDiffer) {
   EXPECT_EQ(lifeseed::Pick({101, 102}, 3, 7).size(), 2u);  // never more than there are
 }
 
+TEST(LifeSeed, TheDayIsTheDateInChinaWhateverTheDevicesZone) {
+  const struct {
+    int64_t Stamp;
+    int32_t Day;
+  } cases[] = {
+      {0, 19700101},                  // 08:00 in China
+      {16 * 3600 - 1, 19700101},      // 23:59:59 in China
+      {16 * 3600, 19700102},          // midnight in China, 16:00 UTC
+      {1766534400, 20251224},         // 2025-12-24 08:00 in China
+      {1709222400, 20240301},         // past a leap day: 2024-03-01 00:00 in China is 02-29 16:00 UTC
+      {1709222399, 20240229},
+      {-8 * 3600 - 1, 19691231},
+  };
+  for (const auto& c : cases) EXPECT_EQ(lifeseed::Day(c.Stamp), c.Day) << c.Stamp;
+}
+
+TEST(LifeSeed, EachDayHasOnePositiveSeedAndNeighbouringDaysDiffer) {
+  std::set<int32_t> seeds;
+  for (int32_t day : {20261224, 20261225, 20261226, 20270101, 20280229}) {
+    const int32_t seed = lifeseed::Daily(day);
+    EXPECT_GT(seed, 0);
+    EXPECT_EQ(lifeseed::Daily(day), seed);
+    EXPECT_EQ(lifeseed::Parse(lifeseed::Text(seed)).What, Kind::Ok);
+    seeds.insert(seed);
+  }
+  EXPECT_EQ(seeds.size(), 5u);
+}
+
 }  // namespace

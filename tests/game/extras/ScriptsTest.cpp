@@ -6,12 +6,15 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "game/data/LifeSeed.h"
 
 namespace {
 
@@ -95,6 +98,23 @@ TEST_F(ExtrasScript, ALifeTypedFromItsSeedIsTheSameLifeAgain) {
   EXPECT_EQ(State("c-other-version.json")["panels"]["AutoTipPanel"]["texts"]["F_TipContent/F_TipTxt"],
             "此天命之数属第2版天道，无法重现");
   EXPECT_TRUE(Shot("a-4-summary.png"));
+}
+
+TEST_F(ExtrasScript, TheDailyLifeIsTodaysSeedAndTheMenuKeepsTheDaysBest) {
+  ASSERT_EQ(Play("daily.jsonl"), 0) << Output;
+  // The script ran a moment ago: today in China, unless it ran across midnight there.
+  const std::string today = lifeseed::Text(lifeseed::Daily(lifeseed::Day(std::time(nullptr))));
+  const std::string yesterday = lifeseed::Text(lifeseed::Daily(lifeseed::Day(std::time(nullptr) - 60)));
+  for (const char* name : {"a-1-talent.json", "b-1-talent.json"}) {
+    json talent = State(name)["panels"]["ChooseAttributePanel"]["texts"];
+    const json typed = talent["SafeArea/F_RandomContent/F_Input/Text"];
+    EXPECT_TRUE(typed == today || typed == yesterday) << name << ": " << typed;
+  }
+  json summary = State("a-2-summary.json")["panels"]["PlayerInfoPanel"]["texts"];
+  EXPECT_NE(summary.dump().find(State("a-1-talent.json")["panels"]["ChooseAttributePanel"]["texts"]
+                                    ["SafeArea/F_RandomContent/F_Input/Text"].get<std::string>()),
+            std::string::npos);
+  EXPECT_TRUE(Shot("a-3-menu.png"));
 }
 
 }  // namespace
