@@ -3,7 +3,9 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "framework/ui/UIManager.h"
+#include "framework/util/TimeUtil.h"
 #include "game/GameEnter.h"
+#include "game/data/LifeSeed.h"
 #include "game/panels/AutoTipPanel.h"
 #include "game/panels/ChooseAttributePanel.h"
 #include "game/panels/ChooseSwordPanel.h"
@@ -12,6 +14,7 @@
 #include "game/panels/FightResultPanel.h"
 #include "game/panels/ForgePanel.h"
 #include "game/panels/ForgeResultPanel.h"
+#include "game/panels/HistoryPanel.h"
 #include "game/panels/LevelUpPanel.h"
 #include "game/panels/LevelUpRewardPanel.h"
 #include "game/panels/MainPanel.h"
@@ -65,4 +68,13 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   // The forge and its result, reached from the main screen and from story events.
   registry.Register<ForgePanel>("ForgePanel");
   registry.Register<ForgeResultPanel>("ForgeResultPanel");
+
+  // The history of lives, from the menu.
+  registry.Register<HistoryPanel>("HistoryPanel");
+  MenuPanel::ShowHistoryPanel = &HistoryPanel::Open;
+  MenuPanel::ShowDailyLife = [] {
+    auto* talent = UIManager::Instance().Show<ChooseAttributePanel>();
+    if (talent) talent->UseSeed(lifeseed::Text(lifeseed::Daily(lifeseed::Day(TimeUtil::GetTimeStamp()))));
+    return talent != nullptr;
+  };
 }

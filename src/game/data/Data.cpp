@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "framework/Log.h"
 #include "framework/events/EventManger.h"
 #include "framework/save/SaveHelper.h"
@@ -19,6 +21,8 @@ namespace {
 constexpr const char* SoundKey = "Save_BSoundMute";
 constexpr const char* MusicKey = "Save_BMusicMute";
 constexpr const char* ShakeKey = "Save_BShakeMute";
+constexpr const char* SpeedKey = "Save_GameSpeed";
+constexpr const char* SkipFightKey = "Save_BSkipFight";
 // Unreadable records are kept under "<record key>.corrupt.<n>", n counting up, newest last.
 constexpr const char* CorruptSuffix = ".corrupt.";
 constexpr size_t MaxKeptRecords = 5;
@@ -110,6 +114,8 @@ void Data::Init(const std::string& uid) {
   SetBSoundMute(SaveHelper::GetInt(SoundKey, 0) == 1);
   SetBMusicMute(SaveHelper::GetInt(MusicKey, 0) == 1);
   SetBShake(SaveHelper::GetInt(ShakeKey, 0) == 1);
+  SetGameSpeed(SaveHelper::GetInt(SpeedKey, 1));
+  SetBSkipFight(SaveHelper::GetInt(SkipFightKey, 0) == 1);
   InitPlayerData(uid);
 }
 
@@ -182,6 +188,21 @@ void Data::SetBSoundMute(bool value) { ChangeSetting(_BSoundMute, value, SoundKe
 void Data::SetBMusicMute(bool value) { ChangeSetting(_BMusicMute, value, MusicKey, MusicOption); }
 
 void Data::SetBShake(bool value) { ChangeSetting(_BShake, value, ShakeKey, ShakeOption); }
+
+void Data::SetGameSpeed(int32_t speed) {
+  if (speed != 2 && speed != 4) speed = 1;
+  // Applied even when unchanged: a new runtime starts its clock at 1.
+  if (engine::Runtime::HasCurrent()) engine::Time::SetTimeScale(speed);
+  if (_GameSpeed == speed) return;
+  _GameSpeed = speed;
+  SaveHelper::SetInt(SpeedKey, speed);
+}
+
+void Data::SetBSkipFight(bool value) {
+  if (_BSkipFight == value) return;
+  _BSkipFight = value;
+  SaveHelper::SetInt(SkipFightKey, value ? 1 : 0);
+}
 
 // ---- PlayerData's item bookkeeping ----
 

@@ -48,10 +48,20 @@ class Data {
   static bool BShake() { return _BShake; }
   static void SetBShake(bool value);
 
+  // How fast the game runs: 1, 2 or 4, applied as the game clock's time scale, so at 1 every timing
+  // is the game's own. Stored under "Save_GameSpeed"; any other value reads and writes as 1.
+  static int32_t GameSpeed() { return _GameSpeed; }
+  static void SetGameSpeed(int32_t speed);
+  // True = a fight is settled at once and only its outcome is shown. Stored under "Save_BSkipFight".
+  static bool BSkipFight() { return _BSkipFight; }
+  static void SetBSkipFight(bool value);
+
  private:
   inline static bool _BSoundMute = false;
   inline static bool _BMusicMute = false;
   inline static bool _BShake = false;
+  inline static int32_t _GameSpeed = 1;
+  inline static bool _BSkipFight = false;
   inline static std::string _KeptUnreadableRecord;
   inline static int _FailedSaves = 0;  // failed saves since the last one that went through
 };

@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "framework/Log.h"
 #include "framework/util/DeterministicRandomUtil.h"
+#include "framework/util/TimeUtil.h"
 #include "game/data/Data.h"
 #include "game/data/DataSaveManager.h"
 #include "game/manager/AchievementManager.h"
@@ -56,7 +57,24 @@ void Client::EnterGame() {
   for (IBaseManager* manager : Managers()) manager->InitMgr();
 }
 
-void Client::FinishGame() {
+namespace {
+
+// The life being ended, or nothing when the record holds none: its run fields are reset at every end,
+// and a life being lived has lifespan, turns or a realm.
+void KeepLife(LifeEnd how) {
+  const PlayerData* p = Data::PlayerData.get();
+  if (!p || (p->Life == 0 && p->Time == 0 && p->Level == 0 && p->Exp == 0)) return;
+  LifeEntry life{.Life = p->Reincarnation, .Level = p->Level, .LevelQulity = p->LevelQulity, .Turns = p->Time,
+                 .Trials = p->MonsterLevel, .End = how, .Seed = p->RandomSeed,
+                 .At = static_cast<int32_t>(TimeUtil::GetTimeStamp())};
+  LifeHistory::Append(life);
+  LifeHistory::NoteDaily(life);
+}
+
+}  // namespace
+
+void Client::FinishGame(LifeEnd how) {
+  KeepLife(how);
   // Before any manager clears: the effect must see the rack of the life that ends.
   SwordManager::Instance().TriggerSwordEffect(0, {cfg::Effect::Reincarnation_AddDamage});
   for (IBaseManager* manager : Managers()) manager->ClearMgr();
@@ -82,9 +100,9 @@ void Client::FinishGame() {
   Data::SaveData();
 }
 
-void Client::FinishAll() {
+void Client::FinishAll(LifeEnd how) {
   try {
-    FinishGame();
+    FinishGame(how);
     if (!ReturnToMenu) {
       Log::Error("Client.FinishAll: no way back to the menu is set");
       return;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/core/Singleton.h"
+#include "game/data/LifeHistory.h"
 #include "game/manager/IBaseManager.h"
 
 class Client : public Singleton<Client> {
@@ -27,13 +28,14 @@ class Client : public Singleton<Client> {
   // order. A manager's exception stops the walk and reaches the caller; throws std::logic_error
   // when no record is loaded.
   void EnterGame();
-  // Fires the end-of-life sword effect, calls every ClearMgr in order, resets the run fields of the
-  // record and saves it. A manager's exception stops the walk and reaches the caller, and then the
-  // record is neither reset nor saved.
-  void FinishGame();
+  // Keeps the life in the history as ended by `how` (when one was being lived: a record already reset
+  // keeps nothing), fires the end-of-life sword effect, calls every ClearMgr in order, resets the run
+  // fields of the record and saves it. A manager's exception stops the walk and reaches the caller,
+  // and then the record is neither reset nor saved.
+  void FinishGame(LifeEnd how = LifeEnd::Fate);
   // Ends the life and goes back to the menu through ReturnToMenu; a failing step is logged and the
   // steps after it do not run.
-  void FinishAll();
+  void FinishAll(LifeEnd how = LifeEnd::Fate);
   // Asks the engine to end the application.
   void QuitGame();
 

@@ -275,6 +275,21 @@ void PlayerManager::PlayBack(std::shared_ptr<FightRecord> fight) {
     EndAttack(fight->Defeat, fight->Card, fight->Strikes, fight->End);
     return;
   }
+  if (Data::BSkipFight()) {
+    // Settled on the next frame rather than inside the tap, so the row's own reaction to the chosen
+    // card comes first, as it does when the fight is played.
+    auto timer = std::make_shared<engine::TimerId>(0);
+    *timer = engine::Runtime::Current().GetScheduler().Repeat(
+        0,
+        [this, fight, timer] {
+          if (_Playback == *timer) _Playback = 0;
+          for (const SwordAttackEvent& strike : fight->Strikes) rules::Raise(strike);
+          EndAttack(fight->Defeat, fight->Card, fight->Strikes, fight->End);
+        },
+        nullptr, 0, 1);
+    _Playback = *timer;
+    return;
+  }
   // One timer for the whole playback: its firings do not drift, so the n-th strike lands exactly
   // 0.5 + 1.2·n s after the start, and the last firing ends the fight.
   auto firing = std::make_shared<size_t>(0);

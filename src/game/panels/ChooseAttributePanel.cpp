@@ -18,6 +18,7 @@
 #include "game/config/Config.h"
 #include "game/data/ConstDef.h"
 #include "game/data/Data.h"
+#include "game/data/LifeSeed.h"
 #include "game/manager/Client.h"
 #include "game/manager/PlayerManager.h"
 #include "game/manager/SwordManager.h"
@@ -95,6 +96,8 @@ void ChooseAttributePanel::OnInit() {
 
   ShowStep();
   _Input = GetFObject<engine::InputField>("F_Input");
+  if (engine::InputField* input = _Input.Get())
+    input->OnValueChanged.AddListener([this](const std::string& text) { OnSeedTyped(text); });
   RefreshAttribute();
   OnClickRandomBtn();
 }
@@ -102,8 +105,8 @@ void ChooseAttributePanel::OnInit() {
 void ChooseAttributePanel::ShowStep() {
   if (engine::GameObject* o = GetFObject("F_AttributeContent")) o->SetActive(_Step == 0);
   if (engine::GameObject* o = GetFObject("F_SwordContent")) o->SetActive(_Step == 1);
-  // The typed seed is never used for the life, so its field stays out of sight.
-  if (engine::GameObject* o = GetFObject("F_RandomContent")) o->SetActive(false);
+  // The seed is chosen with the sword: a typed one decides the offer.
+  if (engine::GameObject* o = GetFObject("F_RandomContent")) o->SetActive(_Step == 1);
 }
 
 // ----------------------------------------------------------------------------------------- Attributes
@@ -172,6 +175,13 @@ void ChooseAttributePanel::RefreshSword() {
   _SwordGroup.Refresh(static_cast<int>(_SwordList.size()));
 }
 
+std::vector<int32_t> ChooseAttributePanel::SeededOffer(int32_t seed) {
+  std::vector<int32_t> candidates;
+  for (const cfg::Sword& sword : Config::Table().TbSword().DataList())
+    if (sword.Quality == 1) candidates.push_back(sword.Id);
+  return lifeseed::Pick(std::move(candidates), OfferSize, seed);
+}
+
 std::vector<int32_t> ChooseAttributePanel::DrawSwordOffer() {
   std::vector<int32_t> offer;
   std::vector<int32_t> candidates;
@@ -220,6 +230,27 @@ void ChooseAttributePanel::OnCLickRefreshSword() {
 void ChooseAttributePanel::OnClickRandomBtn() {
   _RandomSeed = RandomHelper::NextInt(SeedBound);
   if (engine::InputField* input = _Input.Get()) input->SetText(std::to_string(_RandomSeed));
+  OnSeedTyped(std::to_string(_RandomSeed));
+}
+
+void ChooseAttributePanel::UseSeed(const std::string& text) {
+  if (engine::InputField* input = _Input.Get()) input->SetText(text);
+  OnSeedTyped(text);
+}
+
+void ChooseAttributePanel::OnSeedTyped(const std::string& text) {
+  const lifeseed::Parsed typed = lifeseed::Parse(text);
+  const int32_t seed = typed.What == lifeseed::Parsed::Kind::Ok ? typed.Seed : 0;
+  if (seed == _TypedSeed) return;
+  const bool wasTyped = _TypedSeed != 0;
+  _TypedSeed = seed;
+  if (seed == 0 && !wasTyped) return;
+  // A typed seed decides the offer; leaving it draws a fresh one, as a refresh would.
+  if (_SelectSwordIndex >= 0 && _SelectSwordIndex < _SwordGroup.Count)
+    if (engine::GameObject* mark = _SwordGroup[_SelectSwordIndex]->GetFObject("S_Select")) mark->SetActive(false);
+  _SelectSwordIndex = -1;
+  _SwordList = seed != 0 ? SeededOffer(seed) : DrawSwordOffer();
+  _SwordGroup.Refresh(static_cast<int>(_SwordList.size()));
 }
 
 void ChooseAttributePanel::OnClickBackBtn() {
@@ -246,7 +277,23 @@ void ChooseAttributePanel::OnClickEnterBtn() {
     SecondPanel::ShowPanel(nullptr, "", "请选择一把武器", false);
     return;
   }
-  _RandomSeed = ParseSeed(_Input ? _Input->GetText() : std::string());
+  const std::string text = _Input ? _Input->GetText() : std::string();
+  const lifeseed::Parsed typed = lifeseed::Parse(text);
+  if (typed.What == lifeseed::Parsed::Kind::OtherVersion) {
+    AutoTipPanel::ShowTip("此天命之数属第" + std::to_string(typed.Version) + "版天道，无法重现");
+    return;
+  }
+  if (typed.What == lifeseed::Parsed::Kind::Ok) {
+    // The offer must be the seed's own: a seed set without typing redraws it here.
+    OnSeedTyped(text);
+    if (_SelectSwordIndex < 0) {
+      SecondPanel::ShowPanel(nullptr, "", "请选择一把武器", false);
+      return;
+    }
+    ComfirmEnter(true);
+    return;
+  }
+  _RandomSeed = ParseSeed(text);
   if (_RandomSeed <= 0) {
     AutoTipPanel::ShowTip("请输入天命之数");
     return;
@@ -301,7 +348,7 @@ void ChooseAttributePanel::CommitChoose() {
   }
   Client::Instance().FinishGame();
   RandomHelper::SetRandomMode(false);
-  const int32_t seed = RandomHelper::NextInt(SeedBound);
+  const int32_t seed = _TypedSeed > 0 ? _TypedSeed : RandomHelper::NextInt(SeedBound);
   const int32_t sword = _SelectSwordIndex >= 0 && _SelectSwordIndex < static_cast<int32_t>(_SwordList.size())
                             ? _SwordList[static_cast<size_t>(_SelectSwordIndex)]
                             : 0;

@@ -50,6 +50,8 @@ class ChooseAttributePanel : public engine::ComponentOf<ChooseAttributePanel, Ba
   void RenderSwordItem(int index, FUniversalPanel* entry);
   // Three distinct grade-1 sword kinds in table order of the draws, from the ordinary random source.
   static std::vector<int32_t> DrawSwordOffer();
+  // The offer of a typed seed: the same three for the same seed, whatever was drawn before.
+  static std::vector<int32_t> SeededOffer(int32_t seed);
   // Marks the offered sword `index` as chosen; an index outside the offer is ignored.
   void SwitchSword(int index);
   // A new offer for a watched ad; the button goes once granted.
@@ -80,6 +82,11 @@ class ChooseAttributePanel : public engine::ComponentOf<ChooseAttributePanel, Ba
   const std::vector<int32_t>& SwordList() const { return _SwordList; }
   int32_t SelectSwordIndex() const { return _SelectSwordIndex; }
   int32_t RandomSeed() const { return _RandomSeed; }
+  // The seed typed into the field ("1-123456789"): the life's record seed and its sword offer come
+  // from it. 0 while the field holds the drawn seed, and the life is drawn as ever.
+  int32_t TypedSeed() const { return _TypedSeed; }
+  // Puts a seed into the field as if typed (the daily life's).
+  void UseSeed(const std::string& text);
 
  private:
   // Closes this screen, opens the main play screen and runs the opening-event check there.
@@ -98,6 +105,9 @@ class ChooseAttributePanel : public engine::ComponentOf<ChooseAttributePanel, Ba
   engine::Ref<engine::InputField> _Input;
   engine::Ref<XButton> _EnterBtn, _AddPointBtn, _RefreshSwordBtn;
   int32_t _RandomSeed = 0;
+  int32_t _TypedSeed = 0;
+  // Reads the field: a typed seed of these rules redraws the offer from it.
+  void OnSeedTyped(const std::string& text);
   // Where the first row and the first offered sword sit; the others stack below them.
   engine::Vec2 _RowOrigin{0, 0}, _EntryOrigin{0, 0};
 };

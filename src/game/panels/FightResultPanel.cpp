@@ -99,7 +99,7 @@ void FightResultPanel::OnComfirmBtnClick() {
   if (_Shown && _Left <= 0) {
     // Closing destroys this screen at once: nothing of it is used after.
     CloseSelf();
-    Client::Instance().FinishGame();
+    Client::Instance().FinishGame(LifeEnd::Trials);
     UIManager::Instance().Close<MainPanel>();
     UIManager::Instance().Show<MenuPanel>();
     return;

@@ -379,12 +379,18 @@ std::string MainPanel::CritLabel(const SwordAttackEvent& evt) {
 
 void MainPanel::OnBeginAttack(const BeginAttackEvent&) {
   _Fighting = true;
-  SetFightInput(false);
+  // A skipped fight ends on the next frame: fading the bars out would only fight their fade back in.
+  if (!Data::BSkipFight()) SetFightInput(false);
 }
 
 void MainPanel::OnSwordAttack(const SwordAttackEvent& evt) {
   SwordItem* sword = Sword(evt.SwrodId);
   if (!sword) return;
+  if (Data::BSkipFight()) {
+    // Only the outcome is shown: the card takes its health after each strike, with no flight.
+    if (CardItem* c = Card(CardManager::Instance().SelectCardIndex)) c->SetValue(evt.CardValue);
+    return;
+  }
   engine::Text* hurt = _HurtTxt.Get();
   engine::Text* crit = _CritTxt.Get();
   if (hurt) hurt->SetText(std::to_string(-evt.Damage));

@@ -2,12 +2,18 @@
 #include "game/panels/MenuPanel.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "framework/Log.h"
 #include "framework/controls/XButton.h"
 #include "framework/ui/UIManager.h"
+#include "engine/ui/Text.h"
+#include "framework/util/TimeUtil.h"
+#include "game/config/Config.h"
 #include "game/data/Data.h"
+#include "game/data/LifeHistory.h"
+#include "game/data/LifeSeed.h"
 #include "game/manager/Client.h"
 #include "game/panels/SettingsPanel.h"
 
@@ -32,6 +38,16 @@ void MenuPanel::OnInit() {
   if (_ContinueBtn) _ContinueBtn->ClickEvent = [this] { OnContinueBtnClick(); };
   if (_SettingBtn) _SettingBtn->ClickEvent = [this] { OnSetttingBtnClick(); };
   if (_SwordBtn) _SwordBtn->ClickEvent = [this] { OnSwordBtnClick(); };
+  _HistoryBtn = GetFObject<XButton>("F_HistoryBtn");
+  if (_HistoryBtn) _HistoryBtn->ClickEvent = [this] { OnHistoryBtnClick(); };
+  if (auto* daily = GetFObject<XButton>("F_DailyBtn")) daily->ClickEvent = [this] { OnDailyBtnClick(); };
+  if (auto* best = GetFObject<engine::Text>("F_DailyBest")) {
+    std::optional<LifeEntry> today = LifeHistory::DailyBest(lifeseed::Day(TimeUtil::GetTimeStamp()));
+    const cfg::TbLevel& levels = Config::Table().TbLevel();
+    best->SetText(today ? "今日最佳：" + levels.GetLevelName(today->Level) + " · 试炼" + std::to_string(today->Trials) +
+                              "次 · 修炼" + std::to_string(today->Turns) + "次"
+                        : "今日天命，人人同此一世");
+  }
   ShowMenu(true);
 }
 
@@ -65,4 +81,16 @@ void MenuPanel::OnSetttingBtnClick() { UIManager::Instance().Show<SettingsPanel>
 void MenuPanel::OnSwordBtnClick() {
   if (Missing(ShowSwordPanel, "SwordPanel")) return;
   ShowSwordPanel();
+}
+
+void MenuPanel::OnHistoryBtnClick() {
+  if (Missing(ShowHistoryPanel, "HistoryPanel")) return;
+  ShowHistoryPanel();
+}
+
+void MenuPanel::OnDailyBtnClick() {
+  if (Missing(ShowDailyLife, "ChooseAttributePanel")) return;
+  std::function<bool()> open = ShowDailyLife;
+  CloseSelf();
+  open();
 }

@@ -1,4 +1,5 @@
-// The title menu: a new life, the saved life continued, the settings dialog and the sword collection.
+// The title menu: a new life, the saved life continued, the settings dialog, the sword collection and
+// the history of lives and the daily life with today's best.
 #pragma once
 #include <functional>
 
@@ -14,6 +15,9 @@ class MenuPanel : public engine::ComponentOf<MenuPanel, BasePanel> {
   inline static std::function<bool()> ShowChooseAttributePanel;
   inline static std::function<bool()> ShowMainPanel;
   inline static std::function<bool()> ShowSwordPanel;
+  inline static std::function<bool()> ShowHistoryPanel;
+  // The talent allocation of today's daily life, its seed already in the field.
+  inline static std::function<bool()> ShowDailyLife;
 
   // Finds and binds the four buttons, then shows the menu.
   void OnInit() override;
@@ -27,10 +31,15 @@ class MenuPanel : public engine::ComponentOf<MenuPanel, BasePanel> {
   void OnSetttingBtnClick();
   // Opens the sword collection over the menu, which stays open.
   void OnSwordBtnClick();
+  // Opens the history of lives over the menu, which stays open.
+  void OnHistoryBtnClick();
+  // Closes the menu and opens the talent allocation of today's daily life.
+  void OnDailyBtnClick();
 
  private:
   XButton* _NewGameBtn = nullptr;
   XButton* _ContinueBtn = nullptr;
   XButton* _SettingBtn = nullptr;
   XButton* _SwordBtn = nullptr;
+  XButton* _HistoryBtn = nullptr;
 };

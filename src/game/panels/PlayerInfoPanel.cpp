@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/app/Clipboard.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -15,8 +16,10 @@
 #include "framework/ui/UIManager.h"
 #include "game/config/Config.h"
 #include "game/data/Data.h"
+#include "game/data/LifeSeed.h"
 #include "game/manager/Client.h"
 #include "game/manager/PlayerManager.h"
+#include "game/panels/AutoTipPanel.h"
 #include "game/panels/Opening.h"
 #include "game/panels/SecondPanel.h"
 
@@ -31,6 +34,15 @@ void PlayerInfoPanel::OnInit() {
   }
   if (auto* close = GetFObject<XButton>("F_CloseBtn")) close->ClickEvent = [this] { CloseSelf(); };
   if (auto* finish = GetFObject<XButton>("F_FinishBtn")) finish->ClickEvent = [this] { OnClickFinishBtn(); };
+  if (Data::PlayerData) {
+    // The seed replays this life: shown whole, and a tap puts it where the player can paste it.
+    const std::string seed = lifeseed::Text(Data::PlayerData->RandomSeed);
+    if (auto* text = GetFObject<engine::Text>("F_Seed")) text->SetText("天命之数 " + seed + "（点击复制）");
+    if (auto* copy = GetFObject<XButton>("F_SeedBtn"))
+      copy->ClickEvent = [seed] {
+        AutoTipPanel::ShowTip(engine::SetClipboardText(seed) ? "已复制天命之数" : "无法复制天命之数");
+      };
+  }
   RefreshLevel();
   FUniversalPanel* item = GetFObject<FUniversalPanel>("F_Item");
   if (item) _ItemY = item->Transform().AnchoredPosition().Y;
@@ -78,5 +90,5 @@ void PlayerInfoPanel::OnClickFinishBtn() {
 void PlayerInfoPanel::FinishReincarnation(bool ret) {
   if (!ret) return;
   CloseSelf();
-  Client::Instance().FinishAll();
+  Client::Instance().FinishAll(LifeEnd::Chosen);
 }

@@ -1,5 +1,6 @@
-// The settings dialog opened from the menu: three switches for music, sound effects and vibration,
-// each bound to its stored setting, so a change is kept at once.
+// The settings dialog opened from the menu: switches for music, sound effects, vibration and skipping
+// fight playback, and the game speed tabs (×1, ×2, ×4), each bound to its stored setting, so a change
+// is kept at once.
 #pragma once
 #include "framework/ui/BasePanel.h"
 
