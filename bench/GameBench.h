@@ -1,8 +1,10 @@
 // What the screen benchmarks share: the real game launched headless on the built assets, its store in
 // a temporary folder of the benchmark's own, the platform stand-ins set up, and brought to its menu.
 #pragma once
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -71,5 +73,32 @@ struct GameAtMenu {
   std::filesystem::path Folder;
   std::unique_ptr<engine::Application> App;
 };
+
+using Clock = std::chrono::steady_clock;
+inline double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// Opening a screen with `open` and drawing it once, each iteration; `close` shuts it again outside the
+// timing. The first opening (pictures decoded, texts rasterised) is reported apart, as the layout work
+// and the first frame.
+template <class OpenFn, class CloseFn>
+void TimeOpening(benchmark::State& state, GameAtMenu& game, OpenFn open, CloseFn close) {
+  double firstOpen = -1, firstFrame = -1;
+  for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    open();
+    Clock::time_point opened = Clock::now();
+    game.App->RenderFrame();
+    if (firstOpen < 0) {
+      firstOpen = Ms(opened - start);
+      firstFrame = Ms(Clock::now() - opened);
+    }
+    state.PauseTiming();
+    close();
+    game.Frame();
+    state.ResumeTiming();
+  }
+  state.counters["first_open_ms"] = firstOpen;
+  state.counters["first_frame_ms"] = firstFrame;
+}
 
 }  // namespace gamebench

@@ -22,8 +22,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+using gamebench::Clock;
+using gamebench::Ms;
 
 // One game for the whole run, at the menu with a life entered.
 engine::Application& Game() {

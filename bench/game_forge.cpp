@@ -3,7 +3,6 @@
 // one drawn frame of the forge with its picker open.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
 #include "GameBench.h"
@@ -14,9 +13,6 @@
 #include "game/panels/ForgePanel.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 // The game at its menu with a life in progress: jade, rocks and three swords on the rack.
 struct World : gamebench::GameAtMenu {
@@ -34,27 +30,9 @@ World& TheWorld() {
   return world;
 }
 
-// Opening the forge and drawing it once; the first opening (pictures decoded, texts rasterised) is
-// reported apart, as the layout work and the first frame.
+// Opening the forge and drawing it once (the first opening reported apart).
 void BM_OpenForge(benchmark::State& state) {
-  World& w = TheWorld();
-  double firstOpen = -1, firstFrame = -1;
-  for (auto _ : state) {
-    Clock::time_point start = Clock::now();
-    ForgePanel::Open();
-    Clock::time_point open = Clock::now();
-    w.App->RenderFrame();
-    if (firstOpen < 0) {
-      firstOpen = Ms(open - start);
-      firstFrame = Ms(Clock::now() - open);
-    }
-    state.PauseTiming();
-    UIManager::Instance().Close<ForgePanel>();
-    w.Frame();
-    state.ResumeTiming();
-  }
-  state.counters["first_open_ms"] = firstOpen;
-  state.counters["first_frame_ms"] = firstFrame;
+  gamebench::TimeOpening(state, TheWorld(), [] { ForgePanel::Open(); }, [] { UIManager::Instance().Close<ForgePanel>(); });
 }
 BENCHMARK(BM_OpenForge)->Unit(benchmark::kMillisecond)->Iterations(30);
 

@@ -3,7 +3,6 @@
 // opening a sword's details bubble with its frame.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
 #include "engine/ui/RecyclingList.h"
@@ -17,9 +16,6 @@
 #include "game/panels/SwordPanel.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 // The game at its menu with half the sword kinds obtained and two swords on the rack.
 struct World : gamebench::GameAtMenu {
@@ -40,27 +36,9 @@ World& TheWorld() {
   return world;
 }
 
-// Opening the collection and drawing it once; the first opening (pictures decoded, texts rasterised)
-// is reported apart, as the layout work and the first frame.
+// Opening the collection and drawing it once (the first opening reported apart).
 void BM_OpenCollection(benchmark::State& state) {
-  World& w = TheWorld();
-  double firstOpen = -1, firstFrame = -1;
-  for (auto _ : state) {
-    Clock::time_point start = Clock::now();
-    SwordPanel::Open();
-    Clock::time_point open = Clock::now();
-    w.App->RenderFrame();
-    if (firstOpen < 0) {
-      firstOpen = Ms(open - start);
-      firstFrame = Ms(Clock::now() - open);
-    }
-    state.PauseTiming();
-    UIManager::Instance().Close<SwordPanel>();
-    w.Frame();
-    state.ResumeTiming();
-  }
-  state.counters["first_open_ms"] = firstOpen;
-  state.counters["first_frame_ms"] = firstFrame;
+  gamebench::TimeOpening(state, TheWorld(), [] { SwordPanel::Open(); }, [] { UIManager::Instance().Close<SwordPanel>(); });
 }
 BENCHMARK(BM_OpenCollection)->Unit(benchmark::kMillisecond)->Iterations(30);
 
