@@ -33,6 +33,15 @@ def by_life(rows, key):
     return sorted(lives.items())
 
 
+def finish(fig, ax, title, path):
+    """Titles the plot, adds its legend and writes it to `path`."""
+    ax.set_title(title)
+    ax.legend(loc="upper left", fontsize=8)
+    fig.tight_layout()
+    fig.savefig(path, dpi=110)
+    plt.close(fig)
+
+
 def realm_over_lives(rows, title, path):
     fig, ax = plt.subplots(figsize=(8, 4.8))
     lives = by_life(rows, "realm")
@@ -53,11 +62,7 @@ def realm_over_lives(rows, title, path):
     ax.set_ylabel("realm reached")
     ax.set_ylim(-0.3, 9.6)
     ax.set_xticks(xs)
-    ax.set_title(title)
-    ax.legend(loc="upper left", fontsize=8)
-    fig.tight_layout()
-    fig.savefig(path, dpi=110)
-    plt.close(fig)
+    finish(fig, ax, title, path)
 
 
 def turns_per_life(rows, title, path):
@@ -68,11 +73,7 @@ def turns_per_life(rows, title, path):
     ax.axhspan(60, 150, color="#2e6b3a", alpha=0.12, label="first-life target 60–150")
     ax.set_xlabel("life of the campaign")
     ax.set_ylabel("turns lived")
-    ax.set_title(title)
-    ax.legend(loc="upper left", fontsize=8)
-    fig.tight_layout()
-    fig.savefig(path, dpi=110)
-    plt.close(fig)
+    finish(fig, ax, title, path)
 
 
 def tiers_plot(tiers, title, path):
@@ -100,11 +101,7 @@ def tiers_plot(tiers, title, path):
     ax.set_xlabel("monster tier (trials passed)")
     ax.set_ylabel("health / damage per fight")
     ax.set_xticks(xs)
-    ax.set_title(title)
-    ax.legend(loc="upper left", fontsize=8)
-    fig.tight_layout()
-    fig.savefig(path, dpi=110)
-    plt.close(fig)
+    finish(fig, ax, title, path)
 
 
 def main():
