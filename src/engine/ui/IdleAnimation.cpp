@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/assets/LayoutContext.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Graphic.h"
 
@@ -84,6 +85,8 @@ void IdleAnimation::Update() {
   if (_Paused) return;
   float length = LoopLength();
   if (length <= 0) return;
+  // A key held still draws nothing new, but the loop goes on.
+  Runtime::Current().RequestFrame();
   _Time = std::fmod(_Time + static_cast<float>(engine::Time::DeltaTime()), length);
   Sample(_Time);
 }
