@@ -256,7 +256,11 @@ bool Application::WindowFrame() {
   // Nothing moved, nothing was touched and nothing asked for another frame: the next one would draw
   // the same, so the loop may wait for an event or a timer.
   const TweenManager* tweens = _Runtime->FindService<TweenManager>();
-  _Settled = !changed && !events && !_Runtime->FrameRequested() && !(tweens && tweens->Count() > 0);
+  const bool busy = events || _Runtime->FrameRequested() || (tweens && tweens->Count() > 0);
+  _Settled = !changed && !busy && !_Runtime->AmbientFrameRequested();
+  // Only slow ambient motion on screen: it is drawn at a lower rate, which the eye does not tell
+  // from 60 frames a second and which costs a third of the power.
+  _Ambient = !busy && !_Settled;
   return true;
 }
 
@@ -309,8 +313,12 @@ int Application::Run() {
         continue;
       }
     }
+    const double interval = _Ambient ? 1.0 / AmbientFrameRate : target;
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(freq);
-    if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000));
+    if (spent >= interval) continue;
+    // While only ambient motion runs, a touch must not wait for the next slow frame.
+    if (_Ambient) SDL_WaitEventTimeout(nullptr, static_cast<int>((interval - spent) * 1000));
+    else SDL_Delay(static_cast<Uint32>((target - spent) * 1000));
   }
   return 0;
 #endif

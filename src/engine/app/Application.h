@@ -102,7 +102,9 @@ class Application {
   unsigned long long _LastFrame = 0;   // performance counter at the previous window frame
   bool _Settled = false;               // the last window frame changed nothing and nothing moves
   bool _Waited = false;                // the loop slept since the last window frame
+  bool _Ambient = false;               // only ambient motion runs: frames at AmbientFrameRate
   static constexpr double MaxIdleWait = 0.5;
+  static constexpr double AmbientFrameRate = 20;
 };
 
 // The asset folder to use: the explicit one, else "assets" beside the executable, else the fallback.

@@ -79,7 +79,7 @@ double Runtime::SkipToNextDue(double limit) {
 }
 
 void Runtime::Frame(double frameDelta, double maxDelta) {
-  _FrameRequested = false;
+  _FrameRequested = _AmbientRequested = false;
   _Clock.BeginFrame(frameDelta, maxDelta);
   while (_Clock.ConsumeFixedStep()) {
     _Scene.RunFixedUpdate();

@@ -69,6 +69,10 @@ class Runtime {
   // next frame even if this one drew nothing new. Cleared when a frame starts.
   void RequestFrame() { _FrameRequested = true; }
   bool FrameRequested() const { return _FrameRequested; }
+  // Something moves slowly and for as long as the screen is shown (a title floating, a sword
+  // swaying): the window loop runs the next frame, but may run such frames at a lower rate.
+  void RequestAmbientFrame() { _AmbientRequested = true; }
+  bool AmbientFrameRequested() const { return _AmbientRequested; }
   void RequestQuit() { _QuitRequested = true; }
   bool QuitRequested() const { return _QuitRequested; }
 
@@ -94,6 +98,7 @@ class Runtime {
   int _NextHook = 1;
   bool _QuitRequested = false;
   bool _FrameRequested = false;
+  bool _AmbientRequested = false;
 };
 
 }  // namespace engine

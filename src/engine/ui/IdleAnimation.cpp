@@ -86,7 +86,7 @@ void IdleAnimation::Update() {
   float length = LoopLength();
   if (length <= 0) return;
   // A key held still draws nothing new, but the loop goes on.
-  Runtime::Current().RequestFrame();
+  Runtime::Current().RequestAmbientFrame();
   _Time = std::fmod(_Time + static_cast<float>(engine::Time::DeltaTime()), length);
   Sample(_Time);
 }
