@@ -265,7 +265,12 @@ void Renderer::Compose(const PostSettings& post) {
     DrawMesh(_Frame, post::FrameMesh(width, height, post.LensDistortion, scale.Z, {0, 0, 1, 1}));
   } else {
     SDL_SetTextureBlendMode(_Frame, SDL_BLENDMODE_NONE);
+    // A copy pixel for pixel samples texel centres, where nearest and linear agree; nearest costs
+    // llvmpipe half as much, and this copy runs for every frame a window shows.
+    const bool straight = post.LensDistortion == 0 && width == _FrameWidth && height == _FrameHeight;
+    SDL_SetTextureScaleMode(_Frame, straight ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     DrawMesh(_Frame, post::FrameMesh(width, height, post.LensDistortion, 1, Color::White()));
+    SDL_SetTextureScaleMode(_Frame, SDL_ScaleModeLinear);
   }
   if (post.Vignette > 0) {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
