@@ -104,7 +104,7 @@ class Application {
   bool _Waited = false;                // the loop slept since the last window frame
   bool _Ambient = false;               // only ambient motion runs: frames at AmbientFrameRate
   static constexpr double MaxIdleWait = 0.5;
-  static constexpr double AmbientFrameRate = 20;
+  static constexpr double AmbientFrameRate = 15;
 };
 
 // The asset folder to use: the explicit one, else "assets" beside the executable, else the fallback.
