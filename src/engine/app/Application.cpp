@@ -258,8 +258,8 @@ bool Application::WindowFrame() {
   const TweenManager* tweens = _Runtime->FindService<TweenManager>();
   const bool busy = events || _Runtime->FrameRequested() || (tweens && tweens->Count() > 0);
   _Settled = !changed && !busy && !_Runtime->AmbientFrameRequested();
-  // Only slow ambient motion on screen: it is drawn at a lower rate, which the eye does not tell
-  // from 60 frames a second and which costs a third of the power.
+  // Only slow ambient motion on screen: it moves about a pixel a frame at a quarter of the rate, so
+  // the eye does not tell it from 60 frames a second, and it costs a quarter of the power.
   _Ambient = !busy && !_Settled;
   return true;
 }
