@@ -11,6 +11,7 @@ PACKAGES=(
   fonts-noto-cjk libegl1 libgl1-mesa-dri libegl-dev libgl-dev
   libcairo2-dev python3 python3-fonttools python3-matplotlib
   clang libclang-rt-14-dev
+  xvfb
 )
 
 missing=()

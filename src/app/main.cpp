@@ -37,6 +37,7 @@ struct CommandLine {
   double Seconds = -1;   // headless: how long to run; negative until the game asks to quit
   long long MonkeySeed = -1;  // the monkey's seed; negative: no monkey
   std::string SavesTo;   // a file that gets each saved record as one line, once it is in the store
+  bool ThenWindow = false;  // after the script, play on in a window from where it stopped
   PlatformSwitches Platform;
   bool Help = false;
 };
@@ -90,6 +91,7 @@ const char* Usage =
     "       jianxiu --preview LAYOUT --out FILE.png [--size WxH]\n"
     "  --safe-area L,T,R,B  pixels at the screen's edges that a notch or rounded corners cover\n"
     "  --data DIR     keep the player's store in DIR instead of the user's data folder\n"
+    "  --then-window  with --script: open a window, run the script, then play on in the window\n"
     "  --saves-to F   append each record to F once its save is in the store (for the kill test)\n"
     "  --script FILE  run FILE's commands, one JSON object per line:\n"
     "                 {\"advance\": S} {\"click\": \"Panel/Name[k]\"} {\"drag\": [\"Panel/A\", \"Panel/B\"]}\n"
@@ -106,6 +108,7 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
     auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     if (a == "--headless") cl.App.Headless = true;
     else if (a == "--fullscreen") cl.App.Fullscreen = true;
+    else if (a == "--then-window") cl.ThenWindow = true;
     else if (a == "--help" || a == "-h") cl.Help = true;
     else if (a == "--assets") { const char* v = next(); if (!v) return false; cl.App.AssetRoot = v; }
     else if (a == "--data") { const char* v = next(); if (!v) return false; cl.DataDir = v; }
@@ -140,8 +143,9 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
     if (cl.Out.empty()) return false;
     cl.App.Headless = true;
   }
-  // A script drives the virtual clock: it only runs headless.
-  if (!cl.Script.empty() || cl.MonkeySeed >= 0) cl.App.Headless = true;
+  // A script drives the virtual clock: it runs headless unless the window takes over after it.
+  if (cl.ThenWindow && cl.Script.empty()) return false;
+  if ((!cl.Script.empty() && !cl.ThenWindow) || cl.MonkeySeed >= 0) cl.App.Headless = true;
   return true;
 }
 
@@ -181,6 +185,7 @@ int main(int argc, char** argv) {
     if (!cl.Script.empty()) {
       ScriptRunner runner(app);
       rc = runner.RunFile(cl.Script, std::cerr);
+      if (rc == 0 && cl.ThenWindow) rc = app.Run();
     } else if (cl.MonkeySeed >= 0) {
       Monkey monkey(app, static_cast<std::uint32_t>(cl.MonkeySeed));
       rc = monkey.Run(cl.Seconds >= 0 ? cl.Seconds : 60, std::cout);

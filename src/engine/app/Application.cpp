@@ -6,6 +6,8 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -189,10 +191,12 @@ Vec2 Application::WindowToViewport(int x, int y) const {
   return {x * sx - _Viewport.X, y * sy - _Viewport.Y};
 }
 
-void Application::PollEvents(bool& running) {
+bool Application::PollEvents(bool& running) {
   SDL_Event e;
   EventSystem& events = Events();
+  bool any = false;
   while (SDL_PollEvent(&e)) {
+    any = true;
     switch (e.type) {
       case SDL_QUIT:
         // Closing the window counts as going to the background: the game saves before it ends.
@@ -203,7 +207,13 @@ void Application::PollEvents(bool& running) {
       case SDL_APP_DIDENTERFOREGROUND: Pause(false); break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resize(e.window.data1, e.window.data2);
+        // What the window showed may be gone: the next frame is drawn and shown whole.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          _Renderer->Invalidate();
         break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET: _Renderer->Invalidate(); break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F11) {
           SDL_Window* w = _Renderer->Window();
@@ -227,19 +237,37 @@ void Application::PollEvents(bool& running) {
       default: events.HandleSdlEvent(e); break;
     }
   }
+  return any;
 }
 
 bool Application::WindowFrame() {
   bool running = true;
-  PollEvents(running);
+  const bool events = PollEvents(running);
   if (!running || _Runtime->QuitRequested()) return false;
   Uint64 now = SDL_GetPerformanceCounter();
   double dt = static_cast<double>(now - _LastFrame) / static_cast<double>(SDL_GetPerformanceFrequency());
   _LastFrame = now;
-  _Runtime->Step(dt);
+  // Time spent waiting for something to happen passed for the game as well: it is not a hitch to hide.
+  _Runtime->Step(dt, _Waited ? std::max(dt, Clock::MaxFrameDelta) : Clock::MaxFrameDelta);
+  _Waited = false;
   RenderFrame();
-  _Renderer->Present();
+  const bool changed = _Renderer->LastFrameChanged();
+  if (changed) _Renderer->Present();
+  // Nothing moved, nothing was touched and nothing asked for another frame: the next one would draw
+  // the same, so the loop may wait for an event or a timer.
+  const TweenManager* tweens = _Runtime->FindService<TweenManager>();
+  const bool busy = events || _Runtime->FrameRequested() || (tweens && tweens->Count() > 0);
+  _Settled = !changed && !busy && !_Runtime->AmbientFrameRequested();
+  // Only slow ambient motion on screen: it moves about a pixel a frame at a quarter of the rate, so
+  // the eye does not tell it from 60 frames a second, and it costs a quarter of the power.
+  _Ambient = !busy && !_Settled;
   return true;
+}
+
+double Application::IdleWait() const {
+  // Timers run on game time, which a faster game speed shortens; a slower one only wakes us early.
+  const double scale = std::max(1.0, _Runtime->GetClock().TimeScale());
+  return std::min(_Runtime->GetScheduler().SecondsToNextDue() / scale, MaxIdleWait);
 }
 
 #ifdef __EMSCRIPTEN__
@@ -276,8 +304,21 @@ int Application::Run() {
   for (;;) {
     Uint64 start = SDL_GetPerformanceCounter();
     if (!WindowFrame()) break;
+    if (_Settled) {
+      // The event stays queued for the next frame; a timer due before anything happens ends the wait.
+      const int ms = static_cast<int>(std::ceil(IdleWait() * 1000));
+      if (ms > 0) {
+        SDL_WaitEventTimeout(nullptr, ms);
+        _Waited = true;
+        continue;
+      }
+    }
+    const double interval = _Ambient ? 1.0 / AmbientFrameRate : target;
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(freq);
-    if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000));
+    if (spent >= interval) continue;
+    // While only ambient motion runs, a touch must not wait for the next slow frame.
+    if (_Ambient) SDL_WaitEventTimeout(nullptr, static_cast<int>((interval - spent) * 1000));
+    else SDL_Delay(static_cast<Uint32>((target - spent) * 1000));
   }
   return 0;
 #endif

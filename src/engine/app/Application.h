@@ -55,6 +55,8 @@ class Application {
   std::function<void(bool)> OnPause;
 
   // The window loop at 60 frames per second until the runtime is asked to quit or the window closes.
+  // A frame is shown only when it differs from the last one; while nothing changes, moves or is asked
+  // for, the loop sleeps until an event or the next timer (at most MaxIdleWait, for code that polls).
   // In the browser the page calls the frames and Run does not return.
   int Run();
   // Enters or leaves the paused state, telling OnPause on a change; the window loop calls it on the
@@ -81,7 +83,10 @@ class Application {
   Vec2 ScreenToWorld(Vec2 screen) const;
 
  private:
-  void PollEvents(bool& running);
+  // Handles the queued SDL events; true when there was any.
+  bool PollEvents(bool& running);
+  // Seconds the settled window loop may sleep: until the next timer, at most MaxIdleWait.
+  double IdleWait() const;
   // A mouse position in window points to viewport pixels, the space the event system works in.
   Vec2 WindowToViewport(int x, int y) const;
   void ApplyWindowSize(int width, int height);
@@ -95,6 +100,11 @@ class Application {
   Viewport _Viewport;
   bool _Paused = false;
   unsigned long long _LastFrame = 0;   // performance counter at the previous window frame
+  bool _Settled = false;               // the last window frame changed nothing and nothing moves
+  bool _Waited = false;                // the loop slept since the last window frame
+  bool _Ambient = false;               // only ambient motion runs: frames at AmbientFrameRate
+  static constexpr double MaxIdleWait = 0.5;
+  static constexpr double AmbientFrameRate = 15;
 };
 
 // The asset folder to use: the explicit one, else "assets" beside the executable, else the fallback.

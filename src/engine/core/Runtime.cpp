@@ -66,7 +66,7 @@ void Runtime::RunHooks(Phase phase) {
   }
 }
 
-void Runtime::Step(double frameDelta) { Frame(frameDelta, Clock::MaxFrameDelta); }
+void Runtime::Step(double frameDelta, double maxDelta) { Frame(frameDelta, maxDelta); }
 
 double Runtime::SkipToNextDue(double limit) {
   double wait = _Scheduler.SecondsToNextDue();
@@ -79,6 +79,7 @@ double Runtime::SkipToNextDue(double limit) {
 }
 
 void Runtime::Frame(double frameDelta, double maxDelta) {
+  _FrameRequested = _AmbientRequested = false;
   _Clock.BeginFrame(frameDelta, maxDelta);
   while (_Clock.ConsumeFixedStep()) {
     _Scene.RunFixedUpdate();

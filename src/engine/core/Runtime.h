@@ -55,15 +55,24 @@ class Runtime {
   int AddHook(Phase phase, std::function<void()> fn);
   void RemoveHook(int id);
 
-  // Runs one frame that lasted `frameDelta` seconds: time → fixed ticks → input → updates → timers and
-  // routines → tweens → end-of-frame destruction → layout → render.
-  void Step(double frameDelta);
+  // Runs one frame that lasted `frameDelta` seconds (counted as at most `maxDelta`, so that a hitch
+  // does not throw the game forward): time → fixed ticks → input → updates → timers and routines →
+  // tweens → end-of-frame destruction → layout → render.
+  void Step(double frameDelta, double maxDelta = Clock::MaxFrameDelta);
   // Runs frames of `frameStep` seconds until `seconds` have passed (a last shorter frame for the rest).
   void Advance(double seconds, double frameStep = 1.0 / 60.0);
 
   // Headless waiting: one frame that lasts until the next timer or routine wait is due (at most `limit`
   // seconds; a frame of 0 when something is due now). Returns the seconds the frame lasted.
   double SkipToNextDue(double limit);
+  // Something moves on its own (a tween, an animation, a list gliding): the window loop must run the
+  // next frame even if this one drew nothing new. Cleared when a frame starts.
+  void RequestFrame() { _FrameRequested = true; }
+  bool FrameRequested() const { return _FrameRequested; }
+  // Something moves slowly and for as long as the screen is shown (a title floating, a sword
+  // swaying): the window loop runs the next frame, but may run such frames at a lower rate.
+  void RequestAmbientFrame() { _AmbientRequested = true; }
+  bool AmbientFrameRequested() const { return _AmbientRequested; }
   void RequestQuit() { _QuitRequested = true; }
   bool QuitRequested() const { return _QuitRequested; }
 
@@ -88,6 +97,8 @@ class Runtime {
   std::vector<Hook> _Hooks;
   int _NextHook = 1;
   bool _QuitRequested = false;
+  bool _FrameRequested = false;
+  bool _AmbientRequested = false;
 };
 
 }  // namespace engine

@@ -21,7 +21,10 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int
   auto backend = CreateWindowBackend(title, width, height);
   if (!backend) return nullptr;
   log::Info("renderer: window on " + backend->Name());
-  return std::unique_ptr<Renderer>(new Renderer(std::move(backend)));
+  std::unique_ptr<Renderer> renderer(new Renderer(std::move(backend)));
+  // A window shows frames for as long as the game runs: it draws only what changed.
+  renderer->_Partial = true;
+  return renderer;
 }
 
 std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
@@ -73,9 +76,16 @@ bool Renderer::EnsureFrameTarget(int width, int height) {
 DrawContext& Renderer::BeginFrame(const Mat3& worldToPixel, Color clear) {
   if (_InFrame) {
     log::Warning("renderer: BeginFrame while a frame is open; the open frame is dropped");
-    _Batch.End();
+    if (!_Recording) _Batch.End();
   }
   const int width = std::max(1, OutputWidth()), height = std::max(1, OutputHeight());
+  _InFrame = true;
+  // A partial frame is drawn once it is known what changed: first it is only recorded.
+  _Recording = _Partial && EnsureFrameTarget(width, height);
+  if (_Recording) {
+    _Record.Begin(worldToPixel, width, height, clear);
+    return _Record;
+  }
   SDL_Renderer* r = Sdl();
   // Without a frame target (out of memory) the scene goes straight to the output, unaffected by effects.
   SDL_SetRenderTarget(r, EnsureFrameTarget(width, height) ? _Frame : _Backend->Output());
@@ -83,7 +93,6 @@ DrawContext& Renderer::BeginFrame(const Mat3& worldToPixel, Color clear) {
   SDL_SetRenderDrawColor(r, clear.R8(), clear.G8(), clear.B8(), 255);
   SDL_RenderClear(r);
   _Batch.Begin(r, worldToPixel, width, height);
-  _InFrame = true;
   return _Batch;
 }
 
@@ -92,12 +101,127 @@ void Renderer::EndFrame(const PostSettings& post) {
     log::Error("renderer: EndFrame without BeginFrame");
     return;
   }
-  _Batch.End();
-  _Stats = _Batch.Stats();
   _InFrame = false;
   _HasFrame = true;
+  if (!_Recording) {
+    _Batch.End();
+    _Stats = _Batch.Stats();
+    _LastPost = post;
+    _Changed = true;
+    _RecordValid = false;  // the frame target went to the output or holds a frame drawn past the record
+    _Damage.assign(1, PixelBox{0, 0, OutputWidth(), OutputHeight()});
+    Compose(post);
+    return;
+  }
+  _Record.End();
+  const PixelBox whole = _Record.Whole();
+  // The effects move pixels across the frame, so with one on (or just switched off) everything is drawn.
+  bool full = !_RecordValid || !_Record.Continues(_LastRecord) || post.Any() || _LastPost.Any();
+  std::vector<PixelBox> damage;
+  if (!full) {
+    damage = _Record.DamageSince(_LastRecord);
+    long long area = 0;
+    for (const PixelBox& b : damage) area += b.Area();
+    // Each box is one more pass over the record: when most of the frame changed, one whole pass is cheaper.
+    constexpr size_t MaxBoxes = 6, MaxRawBoxes = 256;
+    if (damage.size() > MaxRawBoxes || area > 2 * whole.Area()) {
+      full = true;
+    } else {
+      damage = FrameRecord::Coalesce(std::move(damage), MaxBoxes);
+      area = 0;
+      for (PixelBox& b : damage) {
+        b = b.Intersect(whole);
+        area += b.Area();
+      }
+      std::erase_if(damage, [](const PixelBox& b) { return b.Empty(); });
+      full = area * 5 > whole.Area() * 3;
+    }
+  }
+  if (full) damage.assign(1, whole);
+  DrawDamage(damage, full);
+  std::swap(_Record, _LastRecord);
+  _RecordValid = true;
+  _Damage = std::move(damage);
+  _Changed = !_Damage.empty();
   _LastPost = post;
-  Compose(post);
+  if (_Changed) Compose(post);
+  else SDL_SetRenderTarget(Sdl(), _Backend->Output());
+}
+
+void Renderer::DrawDamage(const std::vector<PixelBox>& boxes, bool whole) {
+  SDL_Renderer* r = Sdl();
+  SDL_SetRenderTarget(r, _Frame);
+  const Color clear = _Record.ClearColor();
+  const int width = _Record.Whole().X1, height = _Record.Whole().Y1;
+  _Stats = {};
+  for (const PixelBox& box : boxes) {
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawColor(r, clear.R8(), clear.G8(), clear.B8(), 255);
+    if (whole) {
+      SDL_RenderClear(r);
+    } else {
+      // Clearing ignores the clip: the box is painted over with the clear colour instead.
+      const SDL_Rect rect{box.X0, box.Y0, box.X1 - box.X0, box.Y1 - box.Y0};
+      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+      SDL_RenderFillRect(r, &rect);
+    }
+    _Batch.Begin(r, _Record.WorldToPixel(), width, height);
+    if (whole) _Record.Replay(_Batch);
+    else _Record.Replay(_Batch, box);
+    _Batch.End();
+    _Stats.DrawCalls += _Batch.Stats().DrawCalls;
+    _Stats.Triangles += _Batch.Stats().Triangles;
+  }
+}
+
+void Renderer::SetPartialRedraw(bool on) {
+  if (_InFrame) {
+    log::Error("renderer: partial redraw cannot change inside a frame");
+    return;
+  }
+  _Partial = on;
+  _RecordValid = false;
+}
+
+PixelImage Renderer::ReadWholeRedraw() {
+  if (!_Partial || !_RecordValid || _InFrame) {
+    log::Error("renderer: no recorded frame to redraw whole");
+    return {};
+  }
+  SDL_Renderer* r = Sdl();
+  const int width = _LastRecord.Whole().X1, height = _LastRecord.Whole().Y1;
+  SDL_Texture* spare = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!spare) {
+    log::Error(std::string("renderer: cannot create a spare target: ") + SDL_GetError());
+    return {};
+  }
+  SDL_SetRenderTarget(r, spare);
+  SDL_RenderSetClipRect(r, nullptr);
+  const Color clear = _LastRecord.ClearColor();
+  SDL_SetRenderDrawColor(r, clear.R8(), clear.G8(), clear.B8(), 255);
+  SDL_RenderClear(r);
+  const BatchStats stats = _Stats;
+  _Batch.Begin(r, _LastRecord.WorldToPixel(), width, height);
+  _LastRecord.Replay(_Batch);
+  _Batch.End();
+  _Stats = stats;
+  PixelImage image = ReadTarget(spare, width, height);
+  SDL_DestroyTexture(spare);
+  SDL_SetRenderTarget(r, _Backend->Output());
+  return image;
+}
+
+PixelImage Renderer::ReadTarget(SDL_Texture* target, int width, int height) {
+  PixelImage image;
+  SDL_SetRenderTarget(Sdl(), target);
+  image.Width = width;
+  image.Height = height;
+  image.Bytes.resize(static_cast<size_t>(width) * height * 4);
+  if (SDL_RenderReadPixels(Sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, image.Bytes.data(), width * 4) != 0) {
+    log::Error(std::string("renderer: reading pixels failed: ") + SDL_GetError());
+    return {};
+  }
+  return image;
 }
 
 void Renderer::Present() { _Backend->Present(); }
@@ -116,7 +240,8 @@ void Renderer::Compose(const PostSettings& post) {
     SDL_SetRenderTarget(r, _Backend->Output());
     return;
   }
-  if (!post.Any() && _Backend->AdoptFrame(_Frame)) {
+  // A partial frame must keep its target, so it is copied rather than handed over.
+  if (!post.Any() && !_Partial && _Backend->AdoptFrame(_Frame)) {
     // A headless output that is a texture simply becomes the finished frame: no copy at all.
     SDL_SetRenderTarget(r, _Backend->Output());
     return;
@@ -140,7 +265,12 @@ void Renderer::Compose(const PostSettings& post) {
     DrawMesh(_Frame, post::FrameMesh(width, height, post.LensDistortion, scale.Z, {0, 0, 1, 1}));
   } else {
     SDL_SetTextureBlendMode(_Frame, SDL_BLENDMODE_NONE);
+    // A copy pixel for pixel samples texel centres, where nearest and linear agree; nearest costs
+    // llvmpipe half as much, and this copy runs for every frame a window shows.
+    const bool straight = post.LensDistortion == 0 && width == _FrameWidth && height == _FrameHeight;
+    SDL_SetTextureScaleMode(_Frame, straight ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     DrawMesh(_Frame, post::FrameMesh(width, height, post.LensDistortion, 1, Color::White()));
+    SDL_SetTextureScaleMode(_Frame, SDL_ScaleModeLinear);
   }
   if (post.Vignette > 0) {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
@@ -161,15 +291,7 @@ PixelImage Renderer::ReadPixels() {
   // After Present a window's back buffer is undefined, so the last frame is composed again from its
   // scene, still in the frame target; a headless output keeps the composed frame as it is.
   if (!_Backend->OutputPersists()) Compose(_LastPost);
-  SDL_SetRenderTarget(Sdl(), _Backend->Output());
-  image.Width = OutputWidth();
-  image.Height = OutputHeight();
-  image.Bytes.resize(static_cast<size_t>(image.Width) * image.Height * 4);
-  if (SDL_RenderReadPixels(Sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, image.Bytes.data(), image.Width * 4) != 0) {
-    log::Error(std::string("renderer: reading pixels failed: ") + SDL_GetError());
-    return {};
-  }
-  return image;
+  return ReadTarget(_Backend->Output(), OutputWidth(), OutputHeight());
 }
 
 bool Renderer::SaveScreenshot(const std::string& path) {

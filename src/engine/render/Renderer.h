@@ -10,6 +10,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/DrawContext.h"
+#include "engine/render/FrameRecord.h"
 #include "engine/render/GeometryBatch.h"
 #include "engine/render/PostEffects.h"
 
@@ -47,10 +48,30 @@ class Renderer {
   // Starts a frame cleared to `clear` (drawn opaque) and returns the context to draw it with, valid
   // until EndFrame; `worldToPixel` maps world units to output pixels.
   DrawContext& BeginFrame(const Mat3& worldToPixel, Color clear);
-  // Finishes the frame and composes it onto the output with the effects that are switched on.
+  // Finishes the frame and composes it onto the output with the effects that are switched on. With
+  // partial redraw only the pixels that differ from the previous frame are drawn again, and a frame
+  // that draws the same as the previous one is not composed at all.
   void EndFrame(const PostSettings& post = {});
   // Shows the composed frame (headless: submits the work).
   void Present();
+
+  // Partial redraw: the frame target keeps the last frame, and each frame redraws only the boxes where
+  // its draws differ from the previous frame's (the whole frame when a post effect is on, the size,
+  // camera or clear colour changed, or too much changed). On by default in a window, off headless.
+  void SetPartialRedraw(bool on);
+  // Forgets what the frame target holds, so the next frame is drawn whole (the platform lost the
+  // renderer's targets, or something drew over them).
+  void Invalidate() { _RecordValid = false; }
+  bool PartialRedraw() const { return _Partial; }
+  // True when the last EndFrame changed the output (always, without partial redraw).
+  bool LastFrameChanged() const { return _Changed; }
+  // The boxes of output pixels the last frame drew (the whole output for a full frame; none when
+  // nothing changed).
+  const std::vector<PixelBox>& LastDamage() const { return _Damage; }
+  // The last frame drawn whole from its record into a spare target and read back, leaving the frame
+  // target alone (the scene before post effects): what a partial frame must equal. Needs partial
+  // redraw; empty and a log line otherwise. Valid until the scene's pictures change.
+  PixelImage ReadWholeRedraw();
 
   // The last composed frame read back from the output; empty before the first EndFrame.
   PixelImage ReadPixels();
@@ -74,6 +95,9 @@ class Renderer {
  private:
   explicit Renderer(std::unique_ptr<RenderBackend> backend);
   bool EnsureFrameTarget(int width, int height);
+  // Draws the parts of the record that the damage boxes need into the frame target.
+  void DrawDamage(const std::vector<PixelBox>& boxes, bool whole);
+  PixelImage ReadTarget(SDL_Texture* target, int width, int height);
   void Compose(const PostSettings& post);
   void DrawMesh(SDL_Texture* texture, const PostMesh& mesh);
 
@@ -86,6 +110,12 @@ class Renderer {
   bool _InFrame = false;
   bool _HasFrame = false;
   std::vector<SDL_Vertex> _MeshScratch;
+  bool _Partial = false;
+  bool _Changed = false;
+  bool _Recording = false;            // this frame draws into the record
+  bool _RecordValid = false;          // _LastRecord is what the frame target holds
+  FrameRecord _Record, _LastRecord;   // the frame being drawn, the last one finished
+  std::vector<PixelBox> _Damage;
 };
 
 }  // namespace engine

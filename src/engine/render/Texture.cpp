@@ -19,6 +19,11 @@ std::unordered_set<Texture*>& Uploaded() {
 }
 }  // namespace
 
+uint64_t Texture::NextSerial() {
+  static uint64_t next = 0;
+  return ++next;
+}
+
 Texture::Texture(SDL_Surface* surface) {
   if (!surface) return;
   if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {

@@ -1,6 +1,7 @@
 // Pictures: a texture keeps its pixels on the CPU until a renderer first draws it (so assets load and
 // text lays out without a window), and a sprite is a region of a texture with nine-slice borders.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,9 @@ class Texture {
 
   int Width() const { return _Width; }
   int Height() const { return _Height; }
+  // A number no other texture of this process ever had: a texture freed and another made at the same
+  // address must not pass for the same picture when frames are compared.
+  uint64_t Serial() const { return _Serial; }
   // The pixels, while they are still on the CPU (before the first upload, or always when kept).
   SDL_Surface* Surface() const { return _Surface; }
   // Keeps the CPU pixels after upload (tests that read pixels back, screenshots of textures).
@@ -41,6 +45,8 @@ class Texture {
   SDL_Renderer* _Owner = nullptr;
   int _Width = 0, _Height = 0;
   bool _KeepPixels = false;
+  uint64_t _Serial = NextSerial();
+  static uint64_t NextSerial();
   void ReleaseGpu();
 };
 

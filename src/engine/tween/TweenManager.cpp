@@ -120,6 +120,8 @@ TweenManager::TweenManager(Runtime& runtime) : _Runtime(runtime) {
   _Hook = _Runtime.AddHook(Phase::Tweens, [this] {
     const Clock& clock = _Runtime.GetClock();
     Update(clock.DeltaTime(), clock.UnscaledDeltaTime());
+    // A tween still waiting out its delay draws nothing new, yet its time must keep running.
+    if (Count() > 0) _Runtime.RequestFrame();
   });
 }
 

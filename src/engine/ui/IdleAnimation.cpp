@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/assets/LayoutContext.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Graphic.h"
 
@@ -80,10 +81,34 @@ void IdleAnimation::SetTime(float t) {
   Sample(_Time);
 }
 
+float IdleAnimation::PeakSpeed() const {
+  // How fast the rect's corners can move, in canvas units a second: eased segments peak at 1.5 times
+  // their mean speed. A tint changes no place and counts as slow.
+  const Vec2 size = Transform().Size();
+  const float reach = 0.5f * std::sqrt(size.X * size.X + size.Y * size.Y);
+  const float ease = Smooth ? 1.5f : 1.0f;
+  const auto fastest = [](const auto& keys, auto distance) {
+    float peak = 0;
+    for (size_t i = 1; i < keys.size(); ++i)
+      if (const float dt = keys[i].Time - keys[i - 1].Time; dt > 0)
+        peak = std::max(peak, distance(keys[i].Value, keys[i - 1].Value) / dt);
+    return peak;
+  };
+  const auto apart = [](Vec2 a, Vec2 b) { return (a - b).Length(); };
+  const float move = fastest(Position, apart);
+  const float turn = fastest(Rotation, [](float a, float b) { return std::fabs(a - b); }) * Deg2Rad * reach;
+  const float grow = fastest(Scale, apart) * reach;
+  return ease * (move + turn + grow);
+}
+
 void IdleAnimation::Update() {
   if (_Paused) return;
   float length = LoopLength();
   if (length <= 0) return;
+  // A key held still draws nothing new, but the loop goes on; slow motion may be drawn less often.
+  Runtime& rt = Runtime::Current();
+  if (PeakSpeed() <= AmbientSpeed) rt.RequestAmbientFrame();
+  else rt.RequestFrame();
   _Time = std::fmod(_Time + static_cast<float>(engine::Time::DeltaTime()), length);
   Sample(_Time);
 }

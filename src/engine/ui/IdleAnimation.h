@@ -31,6 +31,11 @@ class IdleAnimation : public ComponentOf<IdleAnimation> {
   float LoopLength() const;
   // Applies the pose at `t` seconds (wrapped into the loop).
   void Sample(float t);
+  // The fastest the animation moves its rect's corners, in canvas units per second.
+  float PeakSpeed() const;
+  // Up to this speed (a pixel or so a frame at the window loop's ambient rate on a phone) the
+  // animation is ambient motion, drawn at that lower rate; faster ones ask for every frame.
+  static constexpr float AmbientSpeed = 20;
 
   // Fields: "position", "rotation", "scale", "color" (lists of {"t": seconds, "v": value}), "duration",
   // "smooth", "playing".

@@ -157,7 +157,10 @@ void ScrollRect::Update() {
   float dt = static_cast<float>(Runtime::Current().GetClock().UnscaledDeltaTime());
   if (!content || dt <= 0) return;
   Vec2 offset = CalculateOffset({});
-  if (!_Dragging && (!(offset == Vec2{}) || !(_Velocity == Vec2{}))) {
+  const bool gliding = !_Dragging && (!(offset == Vec2{}) || !(_Velocity == Vec2{}));
+  // A glide moves on its own; a held drag must see its speed fall while the finger rests.
+  if (gliding || _Dragging) Runtime::Current().RequestFrame();
+  if (gliding) {
     Vec2 position = content->AnchoredPosition();
     for (int axis = 0; axis < 2; ++axis) {
       if (Movement == MovementType::Elastic && At(offset, axis) != 0) {

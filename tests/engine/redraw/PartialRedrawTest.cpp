@@ -1,0 +1,209 @@
+// Partial redraw on the headless OpenGL renderer: after any change between two frames, the frame
+// drawn in part must have the pixels of the same frame drawn whole, and the part drawn must be small
+// when the change is; frames that draw the same change nothing.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int W = 96, H = 64;
+
+std::shared_ptr<Texture> Pattern(uint8_t seed) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      uint8_t* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+      p[0] = static_cast<uint8_t>(seed * 40 + x * 60);
+      p[1] = static_cast<uint8_t>(200 - y * 50);
+      p[2] = static_cast<uint8_t>(seed * 90 + (x ^ y) * 30);
+      p[3] = static_cast<uint8_t>(x == 3 ? 128 : 255);  // a half-transparent column blends
+    }
+  return std::make_shared<Texture>(s);
+}
+
+// One drawn quad: picture (0: plain colour), rect and turn in world units, colour, optional clip.
+struct Quad {
+  int Picture = 0;
+  Rect Area;
+  Color Tint = Color::White();
+  float Degrees = 0;
+  Rect Clip;  // none when empty
+};
+using Scene = std::vector<Quad>;
+
+class PartialRedrawTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    log::SetConsoleEnabled(false);
+    Shared = Renderer::CreateHeadless(W, H).release();
+    Pictures = {nullptr, Pattern(1), Pattern(2)};
+  }
+  static void TearDownTestSuite() {
+    Pictures.clear();
+    delete Shared;
+    Shared = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_NE(Shared, nullptr) << "no headless renderer";
+    Shared->Resize(W, H);
+    Shared->SetPartialRedraw(true);
+  }
+  void TearDown() override { Shared->SetPartialRedraw(false); }
+
+  static void Draw(const Scene& scene, const PostSettings& post = {}) {
+    DrawContext& ctx = Shared->BeginFrame(Renderer::CanvasCamera(1, Shared->OutputHeight()), {0.1f, 0.1f, 0.15f});
+    for (const Quad& q : scene) {
+      if (q.Clip.W > 0) ctx.PushClip(q.Clip);
+      const Mat3 world = Mat3::Trs(q.Area.Center(), q.Degrees, {1, 1});
+      const Rect local{-q.Area.W / 2, -q.Area.H / 2, q.Area.W, q.Area.H};
+      ctx.DrawQuad(Pictures[q.Picture].get(), world, local, {0, 0, 1, 1}, q.Tint);
+      if (q.Clip.W > 0) ctx.PopClip();
+    }
+    Shared->EndFrame(post);
+    Shared->Present();
+  }
+  // The same scene drawn without partial redraw, as every frame was drawn before it existed.
+  static PixelImage Reference(const Scene& scene) {
+    Shared->SetPartialRedraw(false);
+    Draw(scene);
+    PixelImage image = Shared->ReadPixels();
+    Shared->SetPartialRedraw(true);
+    return image;
+  }
+  // Empty when the images agree within one level per channel; else the first pixel that differs.
+  static std::string Difference(const PixelImage& a, const PixelImage& b) {
+    if (a.Width != b.Width || a.Height != b.Height || a.Bytes.empty()) return "images of different sizes or none";
+    for (int y = 0; y < a.Height; ++y)
+      for (int x = 0; x < a.Width; ++x) {
+        const auto p = a.At(x, y), q = b.At(x, y);
+        if (std::abs(p.R - q.R) > 1 || std::abs(p.G - q.G) > 1 || std::abs(p.B - q.B) > 1)
+          return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + "): " + std::to_string(p.R) + "," +
+                 std::to_string(p.G) + "," + std::to_string(p.B) + " against " + std::to_string(q.R) + "," +
+                 std::to_string(q.G) + "," + std::to_string(q.B);
+      }
+    return "";
+  }
+  static long long DamagedArea() {
+    long long area = 0;
+    for (const PixelBox& b : Shared->LastDamage()) area += b.Area();
+    return area;
+  }
+
+  static Renderer* Shared;
+  static std::vector<std::shared_ptr<Texture>> Pictures;
+};
+Renderer* PartialRedrawTest::Shared = nullptr;
+std::vector<std::shared_ptr<Texture>> PartialRedrawTest::Pictures;
+
+// Three overlapping quads with edges between pixels, one turned and half transparent, one clipped.
+const Scene Base = {
+    {1, {8.5f, 10.25f, 30, 24}},
+    {0, {28.3f, 18.6f, 22, 20}, {0.9f, 0.3f, 0.2f, 0.6f}, 30},
+    {2, {50, 30, 30, 26}, Color::White(), 0, {52, 32, 20, 30}},
+    {0, {70, 4, 12, 12}, {0.2f, 0.8f, 0.4f, 1}},
+};
+
+Scene Changed(void (*change)(Scene&)) {
+  Scene s = Base;
+  change(s);
+  return s;
+}
+
+TEST_F(PartialRedrawTest, EachChangeRedrawsAPartWithTheWholeFramesPixels) {
+  const struct {
+    const char* What;
+    Scene After;
+  } cases[] = {
+      {"moved by a fraction of a pixel", Changed([](Scene& s) { s[1].Area.X += 0.4f; })},
+      {"recoloured", Changed([](Scene& s) { s[0].Tint = {0.5f, 1, 1, 1}; })},
+      {"made a little more transparent", Changed([](Scene& s) { s[1].Tint.A = 0.59f; })},
+      {"turned", Changed([](Scene& s) { s[1].Degrees = 31; })},
+      {"removed", Changed([](Scene& s) { s.erase(s.begin() + 1); })},
+      {"added on top", Changed([](Scene& s) { s.push_back({2, {20, 20, 10, 10}}); })},
+      {"two overlapping swapped", Changed([](Scene& s) { std::swap(s[0], s[1]); })},
+      {"the last brought to the back", Changed([](Scene& s) { std::rotate(s.begin(), s.end() - 1, s.end()); })},
+      {"the first brought to the front", Changed([](Scene& s) { std::rotate(s.begin(), s.begin() + 1, s.end()); })},
+      {"clip narrowed", Changed([](Scene& s) { s[2].Clip.W = 11.6f; })},
+      {"picture swapped", Changed([](Scene& s) { s[0].Picture = 2; })},
+      {"a quad drawn twice and once", Changed([](Scene& s) { s.insert(s.begin() + 1, s[0]); })},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const PixelImage expected = Reference(c.After);
+    Draw(Base);
+    Draw(c.After);
+    EXPECT_TRUE(Shared->LastFrameChanged());
+    EXPECT_GT(DamagedArea(), 0);
+    EXPECT_LT(DamagedArea(), W * H / 2) << "a small change redrew most of the frame";
+    const PixelImage partial = Shared->ReadPixels();
+    EXPECT_EQ(Difference(partial, expected), "");
+    EXPECT_EQ(Difference(partial, Shared->ReadWholeRedraw()), "");
+  }
+}
+
+TEST_F(PartialRedrawTest, AFrameThatDrawsTheSameChangesNothing) {
+  Draw(Base);
+  const PixelImage before = Shared->ReadPixels();
+  Draw(Base);
+  EXPECT_FALSE(Shared->LastFrameChanged());
+  EXPECT_TRUE(Shared->LastDamage().empty());
+  EXPECT_EQ(Difference(Shared->ReadPixels(), before), "");
+}
+
+TEST_F(PartialRedrawTest, DrawsWholeAfterAnEffectASizeChangeOrALostTarget) {
+  const auto whole = [] { return Shared->LastDamage().size() == 1 && DamagedArea() == Shared->OutputWidth() * Shared->OutputHeight(); };
+  Draw(Base);
+  PostSettings vignette;
+  vignette.Vignette = 0.5f;
+  Draw(Base, vignette);
+  EXPECT_TRUE(whole()) << "with an effect on";
+  Draw(Base);
+  EXPECT_TRUE(whole()) << "the frame after the effect went off";
+  Shared->Invalidate();
+  Draw(Base);
+  EXPECT_TRUE(whole()) << "after the target was lost";
+  Shared->Resize(W + 8, H);
+  Draw(Base);
+  EXPECT_TRUE(whole()) << "after a resize";
+  EXPECT_EQ(Difference(Shared->ReadPixels(), Reference(Base)), "");
+}
+
+TEST_F(PartialRedrawTest, AChainOfRandomChangesStaysEqualToWholeFrames) {
+  // Partial frames build on partial frames: an error would pile up, so each is checked.
+  std::mt19937 random(16);
+  const auto unit = [&] { return std::uniform_real_distribution<float>(0, 1)(random); };
+  Scene scene = Base;
+  Draw(scene);
+  int partial = 0;
+  for (int frame = 0; frame < 40; ++frame) {
+    SCOPED_TRACE(frame);
+    Quad& q = scene[random() % scene.size()];
+    switch (random() % 6) {
+      case 0: q.Area.X += unit() * 6 - 3; q.Area.Y += unit() * 6 - 3; break;
+      case 1: q.Tint.A = unit(); break;
+      case 2: q.Degrees += unit() * 40; break;
+      case 3: std::swap(q, scene[random() % scene.size()]); break;
+      case 4: if (scene.size() < 8) scene.push_back({static_cast<int>(random() % 3), {unit() * 80, unit() * 50, 4 + unit() * 20, 4 + unit() * 20}}); break;
+      case 5: if (scene.size() > 2) scene.erase(scene.begin() + static_cast<long>(random() % scene.size())); break;
+    }
+    Draw(scene);
+    if (DamagedArea() < W * H) ++partial;
+    EXPECT_EQ(Difference(Shared->ReadPixels(), Shared->ReadWholeRedraw()), "");
+  }
+  EXPECT_GT(partial, 20) << "most frames should have been drawn in part";
+}
+
+}  // namespace
