@@ -516,9 +516,11 @@ class LifePlayer {
     for (int guard = 0; guard < 10 && !S.LifeOver; ++guard) {
       const cfg::TbLevel& levels = Config::Table().TbLevel();
       int32_t need = levels.GetNextBreakNeed(P().Level, P().LevelQulity);
+      if (need <= 0) return;  // no realm left to reach
       const int32_t cut = SwordManager::Instance().GetSwordEffectValue(cfg::Effect::ReduceLevelUpNeed, 0);
-      need -= static_cast<int32_t>(static_cast<int64_t>(need) * cut / 100);
-      if (need <= 0 || P().Exp < need) return;
+      // A reduction of the whole need or more makes the breakthrough free.
+      need = std::max(need - static_cast<int32_t>(static_cast<int64_t>(need) * cut / 100), 0);
+      if (P().Exp < need) return;
       const std::vector<int32_t> offered = LevelUpPanel::Grades();
       std::vector<int32_t> affordable;
       for (int32_t g : offered)

@@ -147,9 +147,10 @@ void PlayerManager::LevelUp(int32_t quality) {
   p.Level = WrapAdd(p.Level, 1);
   p.LevelQulity = quality;
   p.Attack = WrapAdd(p.Attack, row->Attack);
-  int32_t need = row->Need;
-  int32_t reduce = SwordManager::Instance().GetSwordEffectValue(cfg::Effect::ReduceLevelUpNeed, 0);
-  p.Exp = WrapAdd(p.Exp, WrapSub(WrapMul(need, reduce) / 100, need));
+  const int32_t need = row->Need;
+  const int32_t reduce = SwordManager::Instance().GetSwordEffectValue(cfg::Effect::ReduceLevelUpNeed, 0);
+  // Reductions of the whole need or more make the breakthrough free; they never pay experience out.
+  p.Exp = WrapSub(p.Exp, std::max(WrapSub(need, WrapMul(need, reduce) / 100), 0));
   SwordManager::Instance().TriggerSwordEffect(0, {cfg::Effect::LevelUP_AddAttribute});
   rules::Raise(LevelUpEvent{});
   rules::NoticeSave();

@@ -53,8 +53,8 @@ class PlayerManager : public BaseManager<PlayerManager> {
   // The event check at the highest realm.
   void CheckFinishEvent();
   // A breakthrough to the next realm at grade `quality`: realm, grade and attack from the realm
-  // table, the row's need (less the rack's reduction per cent) taken from experience, the
-  // breakthrough sword effects, LevelUpEvent. Nothing when the table has no such row.
+  // table, the row's need (less the rack's reduction per cent, never below nothing) taken from
+  // experience, the breakthrough sword effects, LevelUpEvent. Nothing when the table has no such row.
   void LevelUp(int32_t quality);
   // Draw ids of the turn: Time, and Time × (param + 1996) wrapping at 32 bits.
   int32_t GetRandomParams();
