@@ -535,7 +535,7 @@ class LifePlayer {
       if (!offers.empty()) {
         const int k = std::clamp(S.Player->PickReward(offers), 0, static_cast<int>(offers.size()) - 1);
         Tap("LevelUpRewardPanel/F_Select[" + std::to_string(k) + "]", 2.5);
-        PlayerManager::Instance().AddItem(offers[static_cast<size_t>(k)].ItemId, offers[static_cast<size_t>(k)].ItemNum);
+        PlayerManager::Instance().TakeLevelUpReward(offers[static_cast<size_t>(k)]);
       }
       PlayerManager::Instance().CheckFinishEvent();
       EventManger::Instance().Excute(ChangeAttributeEvent{});
