@@ -49,6 +49,7 @@ def plot(rows, f, limit, path):
     xs = [r["turns"] / 1000 for r in rows]
     ax.plot(xs, [r["rss_kib"] / 1024 for r in rows], color="#7a2e1d", lw=1.4, marker=".", ms=3,
             label="resident memory")
+    ax.plot(xs, [r["heap_kib"] / 1024 for r in rows], color="#2e4a6b", lw=1.2, label="bytes held allocated")
     ax.axvline(f["warm_turns"] / 1000, color="#8a6d3b", ls=":", lw=1, label="end of warm-up")
     ax.axhline(f["warm_kib"] * (1 + limit) / 1024, color="#2e6b3a", ls="--", lw=1,
                label=f"warm-up level + {limit:.0%}")
