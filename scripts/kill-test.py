@@ -13,7 +13,9 @@ NAME.record.json or NAME-record.json) finds that record stored. The store itself
 its prepared store, which must pass, and timed: its rounds' kills come within that time, so a round ends
 before its kill only when the script ran faster than it did then.
 
-usage: scripts/kill-test.py BINARY [--kills N] [--seed S] [--data DIR]
+usage: scripts/kill-test.py BINARY [--kills N] [--seed S] [--data DIR] [--wrapper PROGRAM]
+(the wrapper runs the game, as scripts/asan-env.sh runs a sanitized one; it must exec it, so the kill
+reaches the game)
 """
 import argparse
 import glob
@@ -76,10 +78,10 @@ class Round:
         self.seconds = None
 
 
-def launch(binary, rnd, data, saves_file, env, errors=subprocess.DEVNULL):
+def launch(game, rnd, data, saves_file, env, errors=subprocess.DEVNULL):
     if os.path.exists(saves_file):
         os.remove(saves_file)
-    return subprocess.Popen([binary, "--headless", "--script", rnd.path, "--data", data, "--saves-to", saves_file],
+    return subprocess.Popen(game + ["--headless", "--script", rnd.path, "--data", data, "--saves-to", saves_file],
                             env=env, cwd=data, stdout=subprocess.DEVNULL, stderr=errors)
 
 
@@ -89,7 +91,9 @@ def main():
     ap.add_argument("--kills", type=int, default=200, help="kills to make")
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--data")
+    ap.add_argument("--wrapper", type=os.path.abspath)
     a = ap.parse_args()
+    game = ([a.wrapper] if a.wrapper else []) + [a.binary]
     rng = random.Random(a.seed)
     data = os.path.abspath(a.data or tempfile.mkdtemp(prefix="jx-kill-"))
     os.makedirs(data, exist_ok=True)
@@ -103,7 +107,7 @@ def main():
     blank = os.path.join(work, "blank.jsonl")
     with open(blank, "w", encoding="utf-8") as f:
         f.write('{"advance": 0.1}\n')
-    subprocess.run([a.binary, "--headless", "--script", blank, "--data", data], env=env, cwd=data,
+    subprocess.run(game + ["--headless", "--script", blank, "--data", data], env=env, cwd=data,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
 
     # A script is first played once to its end on its prepared store, when it is first picked: it must pass
@@ -113,7 +117,7 @@ def main():
         errors_file = os.path.join(work, "errors.txt")
         with open(errors_file, "w") as errors:
             start = time.monotonic()
-            proc = launch(a.binary, r, data, saves_file, env, errors)
+            proc = launch(game, r, data, saves_file, env, errors)
             proc.wait()
             r.seconds = time.monotonic() - start
         if proc.returncode != 0:
@@ -136,7 +140,7 @@ def main():
         n += 1
         prepare(db, r.record)
         wait = rng.uniform(0.05, 0.9 * r.seconds)
-        proc = launch(a.binary, r, data, saves_file, env)
+        proc = launch(game, r, data, saves_file, env)
         try:
             proc.wait(timeout=wait)
             outcomes["ended before the kill"] += 1
