@@ -516,9 +516,11 @@ class LifePlayer {
     for (int guard = 0; guard < 10 && !S.LifeOver; ++guard) {
       const cfg::TbLevel& levels = Config::Table().TbLevel();
       int32_t need = levels.GetNextBreakNeed(P().Level, P().LevelQulity);
+      if (need <= 0) return;  // no realm left to reach
       const int32_t cut = SwordManager::Instance().GetSwordEffectValue(cfg::Effect::ReduceLevelUpNeed, 0);
-      need -= static_cast<int32_t>(static_cast<int64_t>(need) * cut / 100);
-      if (need <= 0 || P().Exp < need) return;
+      // A reduction of the whole need or more makes the breakthrough free.
+      need = std::max(need - static_cast<int32_t>(static_cast<int64_t>(need) * cut / 100), 0);
+      if (P().Exp < need) return;
       const std::vector<int32_t> offered = LevelUpPanel::Grades();
       std::vector<int32_t> affordable;
       for (int32_t g : offered)
@@ -533,7 +535,7 @@ class LifePlayer {
       if (!offers.empty()) {
         const int k = std::clamp(S.Player->PickReward(offers), 0, static_cast<int>(offers.size()) - 1);
         Tap("LevelUpRewardPanel/F_Select[" + std::to_string(k) + "]", 2.5);
-        PlayerManager::Instance().AddItem(offers[static_cast<size_t>(k)].ItemId, offers[static_cast<size_t>(k)].ItemNum);
+        PlayerManager::Instance().TakeLevelUpReward(offers[static_cast<size_t>(k)]);
       }
       PlayerManager::Instance().CheckFinishEvent();
       EventManger::Instance().Excute(ChangeAttributeEvent{});

@@ -248,13 +248,25 @@ int32_t PlayerData::GetItemNum(int32_t itemId) const {
   return 0;
 }
 
-nlohmann::ordered_json PlayerData::ToJson() const { return Write(*this); }
+namespace {
+constexpr const char* RewardDueKey = "LevelUpRewardDue";
+}  // namespace
+
+nlohmann::ordered_json PlayerData::ToJson() const {
+  OrderedJson object = Write(*this);
+  if (LevelUpRewardDue) object[RewardDueKey] = true;
+  return object;
+}
 
 std::string PlayerData::ToJsonText() const { return ToJson().dump(); }
 
 PlayerData PlayerData::FromJson(const nlohmann::json& json) {
   PlayerData record;
   Read(json, record, nullptr);
+  if (auto due = json.find(RewardDueKey); due != json.end()) {
+    const Path path{nullptr, RewardDueKey, 0};
+    Read(*due, record.LevelUpRewardDue, &path);
+  }
   return record;
 }
 

@@ -100,6 +100,10 @@ struct PlayerData {
   int32_t LastSaveTime = 0;  // seconds since 1970-01-01 UTC
   ::SwordData SwordData;
   int32_t ReincarnationSwordDamage = 0;
+  // A breakthrough whose reward has not been taken yet: stored with the breakthrough, so a game closed
+  // before the choice offers it again on the next start. Written (as a last key) only while true, so
+  // every other record keeps the same text and older versions, which ignore unknown keys, still read it.
+  bool LevelUpRewardDue = false;
 
   // The count of the ItemList entry for the id, or 0. Items with a field of their own (life,
   // attributes, experience...) are read from the field, not from here.
@@ -113,7 +117,8 @@ struct PlayerData {
   // (appended when absent). Then asks the saver for a save and raises ItemChangeEvent. (In Data.cpp.)
   void ChangeItem(int32_t itemId, int32_t itemNum);
 
-  // The stored form: one JSON object with the field names as keys, in declaration order.
+  // The stored form: one JSON object with the field names as keys, in declaration order
+  // (LevelUpRewardDue only when true).
   nlohmann::ordered_json ToJson() const;
   std::string ToJsonText() const;
 

@@ -96,6 +96,7 @@ void Client::FinishGame(LifeEnd how) {
     p->Time = 0;
     p->AdLifeNum = 0;
     p->AdJadeNum = 0;
+    p->LevelUpRewardDue = false;
   }
   Data::SaveData();
 }

@@ -18,9 +18,13 @@
 #include "game/manager/SwordManager.h"
 #include "game/panels/AutoTipPanel.h"
 #include "game/panels/ChooseSwordPanel.h"
+#include "game/panels/LevelUpRewardPanel.h"
 #include "game/panels/SecondPanel.h"
 
-void PlayerManager::InitMgr() { CheckFinishEvent(); }
+void PlayerManager::InitMgr() {
+  if (rules::HasRecord() && rules::Record().LevelUpRewardDue) LevelUpRewardPanel::Open();
+  else CheckFinishEvent();
+}
 
 void PlayerManager::ClearMgr() {
   if (rules::HasRecord()) rules::Record().ItemData.ItemList.clear();
@@ -147,12 +151,19 @@ void PlayerManager::LevelUp(int32_t quality) {
   p.Level = WrapAdd(p.Level, 1);
   p.LevelQulity = quality;
   p.Attack = WrapAdd(p.Attack, row->Attack);
-  int32_t need = row->Need;
-  int32_t reduce = SwordManager::Instance().GetSwordEffectValue(cfg::Effect::ReduceLevelUpNeed, 0);
-  p.Exp = WrapAdd(p.Exp, WrapSub(WrapMul(need, reduce) / 100, need));
+  const int32_t need = row->Need;
+  const int32_t reduce = SwordManager::Instance().GetSwordEffectValue(cfg::Effect::ReduceLevelUpNeed, 0);
+  // Reductions of the whole need or more make the breakthrough free; they never pay experience out.
+  p.Exp = WrapSub(p.Exp, std::max(WrapSub(need, WrapMul(need, reduce) / 100), 0));
+  p.LevelUpRewardDue = true;
   SwordManager::Instance().TriggerSwordEffect(0, {cfg::Effect::LevelUP_AddAttribute});
   rules::Raise(LevelUpEvent{});
   rules::NoticeSave();
+}
+
+void PlayerManager::TakeLevelUpReward(const ItemInfo& reward) {
+  rules::Record().LevelUpRewardDue = false;
+  AddItem(reward.ItemId, reward.ItemNum);
 }
 
 int32_t PlayerManager::GetRandomParams() { return rules::Record().Time; }

@@ -20,7 +20,8 @@ class PlayerManager : public BaseManager<PlayerManager> {
   static constexpr double FirstStrikeDelay = 0.5;
   static constexpr double StrikeInterval = 1.2;
 
-  // Entering a life: the event check of the highest realm.
+  // Entering a life: a breakthrough reward left untaken is offered again (its screen runs the event
+  // check once it is taken); otherwise the event check of the highest realm.
   void InitMgr() override;
   // The end of a life: empties the item list (jade and sword slots included) and drops a fight
   // still being played back.
@@ -53,9 +54,12 @@ class PlayerManager : public BaseManager<PlayerManager> {
   // The event check at the highest realm.
   void CheckFinishEvent();
   // A breakthrough to the next realm at grade `quality`: realm, grade and attack from the realm
-  // table, the row's need (less the rack's reduction per cent) taken from experience, the
-  // breakthrough sword effects, LevelUpEvent. Nothing when the table has no such row.
+  // table, the row's need (less the rack's reduction per cent, never below nothing) taken from
+  // experience, the reward marked due, the breakthrough sword effects, LevelUpEvent. Nothing when the
+  // table has no such row.
   void LevelUp(int32_t quality);
+  // Takes the breakthrough reward chosen: the due mark goes in the same save as the grant.
+  void TakeLevelUpReward(const ItemInfo& reward);
   // Draw ids of the turn: Time, and Time × (param + 1996) wrapping at 32 bits.
   int32_t GetRandomParams();
   int32_t GetRandomParams(int32_t param);

@@ -98,7 +98,7 @@ void LevelUpRewardPanel::OnSelect(int index, FUniversalPanel* entry) {
   if (auto* button = object->GetComponent<XButton>()) button->Interactable = false;
   ++_SelectNum;
   const ItemInfo offer = _SelectInfos[static_cast<size_t>(index)];
-  PlayerManager::Instance().AddItem(offer.ItemId, offer.ItemNum);
+  PlayerManager::Instance().TakeLevelUpReward(offer);
   if (_SelectNum < _TotalSelect && _SelectNum < static_cast<int>(_SelectInfos.size())) return;
   // Closing destroys this screen at once: nothing of it is touched afterwards.
   CloseSelf();
