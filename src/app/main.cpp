@@ -90,6 +90,8 @@ const char* Usage =
     "       jianxiu --preview LAYOUT --out FILE.png [--size WxH]\n"
     "  --safe-area L,T,R,B  pixels at the screen's edges that a notch or rounded corners cover\n"
     "  --data DIR     keep the player's store in DIR instead of the user's data folder\n"
+    "  --log-startup  headless: draw the first interactive frame and log when it was ready and how long\n"
+    "                 the start-up waits took (a window always logs it)\n"
     "  --saves-to F   append each record to F once its save is in the store (for the kill test)\n"
     "  --script FILE  run FILE's commands, one JSON object per line:\n"
     "                 {\"advance\": S} {\"click\": \"Panel/Name[k]\"} {\"drag\": [\"Panel/A\", \"Panel/B\"]}\n"
@@ -105,6 +107,7 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
     std::string a = argv[i];
     auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     if (a == "--headless") cl.App.Headless = true;
+    else if (a == "--log-startup") cl.App.LogStartup = true;
     else if (a == "--fullscreen") cl.App.Fullscreen = true;
     else if (a == "--help" || a == "-h") cl.Help = true;
     else if (a == "--assets") { const char* v = next(); if (!v) return false; cl.App.AssetRoot = v; }

@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -18,6 +19,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/app/StartupTrace.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
@@ -161,7 +163,31 @@ bool Application::SaveScreenshot(const std::string& path) {
   return _Renderer->SaveScreenshot(path);
 }
 
-void Application::Advance(double seconds) { _Runtime->Advance(seconds, _Options.FrameStep); }
+void Application::Advance(double seconds) {
+  if (!_Options.LogStartup || _Runtime->Service<StartupTrace>().Logged()) {
+    _Runtime->Advance(seconds, _Options.FrameStep);
+    return;
+  }
+  // Frame by frame until the start-up line is out, so it is drawn on the frame the game became ready.
+  for (double left = seconds; left > 1e-9;) {
+    const double dt = std::min(left, _Options.FrameStep);
+    _Runtime->Advance(dt, _Options.FrameStep);
+    left -= dt;
+    ReportStartupHeadless();
+  }
+}
+
+void Application::ReportStartupHeadless() {
+  StartupTrace& trace = _Runtime->Service<StartupTrace>();
+  if (!trace.Pending()) return;
+  RenderFrame();
+  _Renderer->Present();
+  // Reading a pixel back waits for llvmpipe to finish the frame, as a window's swap does.
+  Uint32 pixel = 0;
+  SDL_Rect one{0, 0, 1, 1};
+  SDL_RenderReadPixels(_Renderer->Sdl(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+  trace.Report();
+}
 
 // Pointer positions go in as screen pixels of the viewport, the space the event system works in.
 void Application::PointerDown(Vec2 world) { Events().PushPointerDown(_Runtime->Service<UiSystem>().MainCamera().WorldToScreen(world)); }
@@ -239,6 +265,7 @@ bool Application::WindowFrame() {
   _Runtime->Step(dt);
   RenderFrame();
   _Renderer->Present();
+  if (StartupTrace& trace = _Runtime->Service<StartupTrace>(); trace.Pending()) trace.Report();
   return true;
 }
 
