@@ -7,11 +7,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <vector>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/LayoutContext.h"
 #include "engine/assets/LayoutLoader.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 namespace {
@@ -26,7 +29,8 @@ void Missing(const char* kind, const std::string& path, const char* extensions) 
   log::Warning(std::string("asset missing: ") + kind + " \"" + path + "\" (" + extensions + ")");
 }
 
-// Reads "<path>.json" {"border": [left, bottom, right, top]} into the sprite; a malformed sidecar is logged
+// Reads "<path>.json" {"border": [left, bottom, right, top]} into the sprite (its PixelsPerUnit already
+// set); a malformed sidecar is logged
 // and the sprite keeps no borders.
 void ReadBorders(const std::string& file, const std::string& text, Sprite& sprite) {
   auto fail = [&](const std::string& why) { log::Error("sprite borders " + file + ": " + why + "; borders ignored"); };
@@ -43,12 +47,14 @@ void ReadBorders(const std::string& file, const std::string& text, Sprite& sprit
     if (!(*b)[i].is_number() || (*b)[i].get<float>() < 0) return fail("\"border\" values must be pixels >= 0");
     v[i] = (*b)[i].get<float>();
   }
-  if (v[0] + v[2] > sprite.PixelRect.W || v[1] + v[3] > sprite.PixelRect.H)
+  // The sidecar counts pixels of the full-size picture; a variant's borders scale with it.
+  const float d = sprite.PixelsPerUnit;
+  if (v[0] + v[2] > sprite.PixelRect.W / d || v[1] + v[3] > sprite.PixelRect.H / d)
     return fail("\"border\" is larger than the picture");
-  sprite.BorderLeft = v[0];
-  sprite.BorderBottom = v[1];
-  sprite.BorderRight = v[2];
-  sprite.BorderTop = v[3];
+  sprite.BorderLeft = v[0] * d;
+  sprite.BorderBottom = v[1] * d;
+  sprite.BorderRight = v[2] * d;
+  sprite.BorderTop = v[3] * d;
 }
 
 }  // namespace
@@ -90,26 +96,51 @@ std::shared_ptr<const std::string> AssetStore::LoadText(const std::string& path)
 }
 
 std::shared_ptr<Sprite> AssetStore::LoadSprite(const std::string& path) {
-  if (auto it = _Sprites.find(path); it != _Sprites.end()) return it->second;
-  // PNG, or JPEG for an opaque picture where a smaller download matters (the web build's packages).
+  if (auto it = _Sprites.find(path); it != _Sprites.end()) {
+    it->second.LastUse = ++_UseClock;
+    return it->second.Asset;
+  }
+  // The half-size variant first when it is still drawn no larger than it is, then the full picture;
+  // PNG, or JPEG for an opaque one (libjpeg-turbo decodes a background several times faster).
+  struct Form {
+    const char* Suffix;
+    float Density;
+  };
+  constexpr float Slack = 1e-4f;  // rounding of the canvas scale, not a licence to enlarge
+  std::vector<Form> forms;
+  if (_PictureScale <= 0.5f + Slack) forms.push_back({"@half", 0.5f});
+  forms.push_back({"", 1.0f});
   std::string file;
   SDL_RWops* rw = nullptr;
-  for (const char* ext : {".png", ".jpg"}) {
-    file = path + ext;
-    if ((rw = SDL_RWFromFile(Join(_Root, file).c_str(), "rb"))) break;
+  float density = 1.0f;
+  const char* type = "PNG";
+  for (const Form& form : forms) {
+    for (const char* ext : {".png", ".jpg"}) {
+      file = path + form.Suffix + ext;
+      if ((rw = SDL_RWFromFile(Join(_Root, file).c_str(), "rb"))) {
+        density = form.Density;
+        type = ext[1] == 'p' ? "PNG" : "JPG";
+        break;
+      }
+    }
+    if (rw) break;
   }
   if (!rw) {
     Missing("sprite", path, ".png, .jpg");
     return nullptr;
   }
-  SDL_Surface* decoded = IMG_Load_RW(rw, 1);
+  // Typed: SDL_image need not probe every format it knows before the right one.
+  SDL_Surface* decoded = IMG_LoadTyped_RW(rw, 1, type);
   if (!decoded) {
     log::Error("sprite " + file + ": cannot decode (" + IMG_GetError() + ")");
     return nullptr;
   }
   // One pixel layout for every texture: the renderer uploads and the tests read RGBA32 only.
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(decoded);
+  SDL_Surface* rgba = decoded;
+  if (decoded->format->format != SDL_PIXELFORMAT_RGBA32) {
+    rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+  }
   if (!rgba) {
     log::Error("sprite " + file + ": cannot convert to RGBA (" + SDL_GetError() + ")");
     return nullptr;
@@ -117,10 +148,42 @@ std::shared_ptr<Sprite> AssetStore::LoadSprite(const std::string& path) {
   auto sprite = std::make_shared<Sprite>();
   sprite->Name = FileName(path);
   sprite->PixelRect = {0, 0, static_cast<float>(rgba->w), static_cast<float>(rgba->h)};
+  sprite->PixelsPerUnit = density;
+  const size_t bytes = static_cast<size_t>(rgba->w) * rgba->h * 4;
   sprite->Tex = std::make_shared<Texture>(rgba);
   if (auto sidecar = ReadFile(path + ".json")) ReadBorders(path + ".json", *sidecar, *sprite);
-  _Sprites.emplace(path, sprite);
+  _Sprites.emplace(path, CachedSprite{sprite, bytes, ++_UseClock});
+  _PictureBytes += bytes;
+  Trim();
   return sprite;
+}
+
+void AssetStore::SetBudget(size_t bytes) {
+  _Budget = bytes;
+  Trim();
+}
+
+void AssetStore::Trim() {
+  const long long frame = Runtime::HasCurrent() ? Runtime::Current().GetClock().FrameCount() : 0;
+  while (_PictureBytes > _Budget) {
+    // A picture only the store holds is drawn by no open screen and held by no template.
+    auto unused = _Sprites.end();
+    for (auto it = _Sprites.begin(); it != _Sprites.end(); ++it)
+      if (it->second.Asset.use_count() == 1 && (unused == _Sprites.end() || it->second.LastUse < unused->second.LastUse))
+        unused = it;
+    if (unused != _Sprites.end()) {
+      _PictureBytes -= unused->second.Bytes;
+      _Sprites.erase(unused);
+      continue;
+    }
+    // Templates hold their pictures; one not handed out this frame has no caller holding it either.
+    auto oldest = _Layouts.end();
+    for (auto it = _Layouts.begin(); it != _Layouts.end(); ++it)
+      if (it->second.Frame < frame && (oldest == _Layouts.end() || it->second.LastUse < oldest->second.LastUse))
+        oldest = it;
+    if (oldest == _Layouts.end()) return;
+    _Layouts.erase(oldest);
+  }
 }
 
 std::shared_ptr<AudioClip> AssetStore::LoadAudioClip(const std::string& path) {
@@ -157,7 +220,12 @@ std::shared_ptr<const FontData> AssetStore::LoadFont(const std::string& path) {
 }
 
 const GameObject* AssetStore::LoadLayout(const std::string& path) {
-  if (auto it = _Layouts.find(path); it != _Layouts.end()) return it->second.get();
+  const long long frame = Runtime::HasCurrent() ? Runtime::Current().GetClock().FrameCount() : 0;
+  if (auto it = _Layouts.find(path); it != _Layouts.end()) {
+    it->second.LastUse = ++_UseClock;
+    it->second.Frame = frame;
+    return it->second.Tree.get();
+  }
   std::string file = path + ".prefab";
   auto text = ReadFile(file);
   if (!text) {
@@ -166,12 +234,13 @@ const GameObject* AssetStore::LoadLayout(const std::string& path) {
   }
   if (!_Registry) throw LayoutError(file + ": no component registry is set on the asset store");
   std::unique_ptr<GameObject> tree = BuildLayout(*text, file, *this, *_Registry);
-  return _Layouts.emplace(path, std::move(tree)).first->second.get();
+  return _Layouts.insert_or_assign(path, CachedLayout{std::move(tree), ++_UseClock, frame}).first->second.Tree.get();
 }
 
 void AssetStore::Clear() {
   _Texts.clear();
   _Sprites.clear();
+  _PictureBytes = 0;
   _Clips.clear();
   _Fonts.clear();
   _Layouts.clear();

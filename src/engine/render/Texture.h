@@ -49,8 +49,12 @@ struct Sprite {
   std::shared_ptr<Texture> Tex;
   Rect PixelRect;                      // region inside the texture, in pixels, y down from the top-left
   float BorderLeft = 0, BorderBottom = 0, BorderRight = 0, BorderTop = 0;  // nine-slice borders, pixels
+  // Pixels of the texture per canvas unit: 1 for a picture at the reference size, 0.5 for its half-size
+  // variant, so that a variant keeps the size (and borders) the layouts were made for.
+  float PixelsPerUnit = 1;
   bool HasBorder() const { return BorderLeft > 0 || BorderBottom > 0 || BorderRight > 0 || BorderTop > 0; }
-  Vec2 Size() const { return {PixelRect.W, PixelRect.H}; }
+  // Size in canvas units.
+  Vec2 Size() const { return {PixelRect.W / PixelsPerUnit, PixelRect.H / PixelsPerUnit}; }
 };
 
 }  // namespace engine
