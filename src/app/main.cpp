@@ -18,6 +18,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/Preview.h"
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
 #include "framework/FrameworkComponents.h"
 #include "game/GameComponents.h"
 #include "game/GameEnter.h"
@@ -39,6 +40,7 @@ struct CommandLine {
   std::string SavesTo;   // a file that gets each saved record as one line, once it is in the store
   PlatformSwitches Platform;
   bool Help = false;
+  bool ScriptInWindow = false;  // --window: a script played in a real window, a frame presented per command
 };
 
 // Whole-text numbers only: "2x" or "abc" is a mistake to report, not a 0 to run with.
@@ -86,6 +88,7 @@ const char* Usage =
     "usage: jianxiu [--assets DIR] [--data DIR] [--size WxH] [--fullscreen]\n"
     "       jianxiu --headless [--seconds N] [--data DIR]\n"
     "       jianxiu --headless --script FILE [--data DIR] [--size WxH]\n"
+    "       jianxiu --script FILE --window [--data DIR] (the same on the virtual clock, each command's frame shown)\n"
     "       jianxiu --monkey SEED [--seconds N] [--data DIR] (random taps, drags, back, resizes, closes)\n"
     "       jianxiu --preview LAYOUT --out FILE.png [--size WxH]\n"
     "  --safe-area L,T,R,B  pixels at the screen's edges that a notch or rounded corners cover\n"
@@ -108,6 +111,7 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
     auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     if (a == "--headless") cl.App.Headless = true;
     else if (a == "--log-startup") cl.App.LogStartup = true;
+    else if (a == "--window") cl.ScriptInWindow = true;
     else if (a == "--fullscreen") cl.App.Fullscreen = true;
     else if (a == "--help" || a == "-h") cl.Help = true;
     else if (a == "--assets") { const char* v = next(); if (!v) return false; cl.App.AssetRoot = v; }
@@ -143,8 +147,8 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
     if (cl.Out.empty()) return false;
     cl.App.Headless = true;
   }
-  // A script drives the virtual clock: it only runs headless.
-  if (!cl.Script.empty() || cl.MonkeySeed >= 0) cl.App.Headless = true;
+  // A script drives the virtual clock: it runs headless unless asked to show its frames in a window.
+  if ((!cl.Script.empty() && !cl.ScriptInWindow) || cl.MonkeySeed >= 0) cl.App.Headless = true;
   return true;
 }
 
@@ -183,6 +187,11 @@ int main(int argc, char** argv) {
     int rc = 0;
     if (!cl.Script.empty()) {
       ScriptRunner runner(app);
+      if (!cl.App.Headless)
+        runner.AfterLine = [&app] {
+          app.RenderFrame();
+          app.GetRenderer()->Present();
+        };
       rc = runner.RunFile(cl.Script, std::cerr);
     } else if (cl.MonkeySeed >= 0) {
       Monkey monkey(app, static_cast<std::uint32_t>(cl.MonkeySeed));
