@@ -207,11 +207,22 @@ std::shared_ptr<AudioClip> AssetStore::LoadAudioClip(const std::string& path) {
 std::shared_ptr<const FontData> AssetStore::LoadFont(const std::string& path) {
   if (auto it = _Fonts.find(path); it != _Fonts.end()) return it->second;
   for (const char* ext : {".otf", ".ttf", ".ttc"}) {
-    auto bytes = ReadFile(path + ext);
-    if (!bytes) continue;
+    SDL_RWops* rw = SDL_RWFromFile(Join(_Root, path + ext).c_str(), "rb");
+    if (!rw) continue;
+    // Straight into the font's own buffer in one read: a face is most of a megabyte, and copying it
+    // through a string and again into the buffer cost a few milliseconds of the start per face.
     auto font = std::make_shared<FontData>();
     font->Name = FileName(path);
-    font->Bytes.assign(bytes->begin(), bytes->end());
+    const Sint64 size = SDL_RWsize(rw);
+    if (size > 0) {
+      font->Bytes.resize(static_cast<size_t>(size));
+      font->Bytes.resize(SDL_RWread(rw, font->Bytes.data(), 1, font->Bytes.size()));
+    } else {
+      unsigned char buffer[16384];
+      for (size_t got; (got = SDL_RWread(rw, buffer, 1, sizeof buffer)) > 0;)
+        font->Bytes.insert(font->Bytes.end(), buffer, buffer + got);
+    }
+    SDL_RWclose(rw);
     _Fonts.emplace(path, font);
     return font;
   }
