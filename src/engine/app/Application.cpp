@@ -64,11 +64,10 @@ Application::Application(AppOptions options) : _Options(std::move(options)) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   // Android's back key reaches the game (which closes its topmost screen) instead of ending the activity.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
-    // Audio is optional: try again without it before giving up.
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
-      throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
-  }
+  // Audio starts with the audio device, once the first screen is up (or at the first sound before it):
+  // nothing on the way to the first frame plays one.
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
+    throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
   _SdlStarted = true;
   if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf could not start: ") + TTF_GetError());
   IMG_Init(IMG_INIT_PNG);
@@ -88,7 +87,6 @@ Application::Application(AppOptions options) : _Options(std::move(options)) {
   rt.Service<TextService>().SetFallback([&assets] { return assets.LoadFont(Text::FallbackFont); });
   RegisterUiComponents(registry);
   RegisterAudioComponents(registry);
-  rt.Service<AudioDevice>();
   rt.Service<EventSystem>();
   rt.Service<UiSystem>();
   rt.Service<TweenManager>();
@@ -187,6 +185,7 @@ void Application::ReportStartupHeadless() {
   SDL_Rect one{0, 0, 1, 1};
   SDL_RenderReadPixels(_Renderer->Sdl(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
   trace.Report();
+  _Runtime->Service<AudioDevice>();
 }
 
 // Pointer positions go in as screen pixels of the viewport, the space the event system works in.
@@ -265,7 +264,10 @@ bool Application::WindowFrame() {
   _Runtime->Step(dt);
   RenderFrame();
   _Renderer->Present();
-  if (StartupTrace& trace = _Runtime->Service<StartupTrace>(); trace.Pending()) trace.Report();
+  if (StartupTrace& trace = _Runtime->Service<StartupTrace>(); trace.Pending()) {
+    trace.Report();
+    _Runtime->Service<AudioDevice>();  // the first screen is up: open the sound device behind it
+  }
   return true;
 }
 
