@@ -70,7 +70,8 @@ Application::Application(AppOptions options) : _Options(std::move(options)) {
     throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
   _SdlStarted = true;
   if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf could not start: ") + TTF_GetError());
-  IMG_Init(IMG_INIT_PNG);
+  // Both decoders set up here, on the main thread: the asset store decodes on a thread of its own.
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 
   _Runtime = std::make_unique<Runtime>();
   Runtime& rt = *_Runtime;

@@ -7,6 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -56,6 +61,102 @@ void ReadBorders(const std::string& file, const std::string& text, Sprite& sprit
   sprite.BorderRight = v[2] * d;
   sprite.BorderTop = v[3] * d;
 }
+
+// Width and height from a PNG's IHDR or a JPEG's start-of-frame marker; false when the bytes are neither.
+bool PictureSize(const std::string& b, const char* type, int& w, int& h) {
+  const auto u8 = [&](size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(b[at])); };
+  const auto u16 = [&](size_t at) { return u8(at) << 8 | u8(at + 1); };
+  if (type[0] == 'P') {
+    static const char signature[] = "\x89PNG\r\n\x1a\n";
+    if (b.size() < 24 || b.compare(0, 8, signature, 8) != 0 || b.compare(12, 4, "IHDR") != 0) return false;
+    w = static_cast<int>(u16(16) << 16 | u16(18));
+    h = static_cast<int>(u16(20) << 16 | u16(22));
+    return w > 0 && h > 0;
+  }
+  if (b.size() < 4 || u8(0) != 0xFF || u8(1) != 0xD8) return false;
+  for (size_t at = 2; at + 9 < b.size();) {
+    if (u8(at) != 0xFF) return false;
+    const unsigned marker = u8(at + 1);
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    // Start of frame: any of C0..CF but the Huffman (C4), arithmetic-conditioning (CC) and JPG (C8) tables.
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+      h = static_cast<int>(u16(at + 5));
+      w = static_cast<int>(u16(at + 7));
+      return w > 0 && h > 0;
+    }
+    at += 2 + u16(at + 2);
+  }
+  return false;
+}
+
+// Decodes bytes of the given type into RGBA32 (the one layout the renderer uploads and tests read).
+DecodedPixels Decode(const std::string& bytes, const char* type, const std::string& file) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  // Typed: SDL_image need not probe every format it knows before the right one.
+  SDL_Surface* decoded = rw ? IMG_LoadTyped_RW(rw, 1, type) : nullptr;
+  if (!decoded) return {nullptr, "sprite " + file + ": cannot decode (" + IMG_GetError() + ")"};
+  SDL_Surface* rgba = decoded;
+  if (decoded->format->format != SDL_PIXELFORMAT_RGBA32) {
+    rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+  }
+  if (!rgba) return {nullptr, "sprite " + file + ": cannot convert to RGBA (" + SDL_GetError() + ")"};
+  return {rgba, ""};
+}
+
+#ifndef __EMSCRIPTEN__
+// One thread that decodes pictures while the main thread goes on laying out the screen that asked for
+// them (and drawing the one before); the first draw of a picture waits for it if it must.
+class Decoder {
+ public:
+  static Decoder& Instance() {
+    static Decoder decoder;
+    return decoder;
+  }
+  std::shared_future<DecodedPixels> Submit(std::function<DecodedPixels()> job) {
+    std::packaged_task<DecodedPixels()> task(std::move(job));
+    std::shared_future<DecodedPixels> result = task.get_future().share();
+    {
+      std::lock_guard<std::mutex> lock(_Lock);
+      _Jobs.push_back(std::move(task));
+      if (!_Thread.joinable()) _Thread = std::thread([this] { Run(); });
+    }
+    _Wake.notify_one();
+    return result;
+  }
+  ~Decoder() {
+    {
+      std::lock_guard<std::mutex> lock(_Lock);
+      _Stop = true;
+    }
+    _Wake.notify_one();
+    if (_Thread.joinable()) _Thread.join();
+  }
+
+ private:
+  void Run() {
+    for (;;) {
+      std::packaged_task<DecodedPixels()> task;
+      {
+        std::unique_lock<std::mutex> lock(_Lock);
+        _Wake.wait(lock, [this] { return _Stop || !_Jobs.empty(); });
+        if (_Jobs.empty()) return;
+        task = std::move(_Jobs.front());
+        _Jobs.pop_front();
+      }
+      task();
+    }
+  }
+  std::mutex _Lock;
+  std::condition_variable _Wake;
+  std::deque<std::packaged_task<DecodedPixels()>> _Jobs;
+  std::thread _Thread;
+  bool _Stop = false;
+};
+#endif
 
 }  // namespace
 
@@ -129,28 +230,36 @@ std::shared_ptr<Sprite> AssetStore::LoadSprite(const std::string& path) {
     Missing("sprite", path, ".png, .jpg");
     return nullptr;
   }
-  // Typed: SDL_image need not probe every format it knows before the right one.
-  SDL_Surface* decoded = IMG_LoadTyped_RW(rw, 1, type);
-  if (!decoded) {
-    log::Error("sprite " + file + ": cannot decode (" + IMG_GetError() + ")");
-    return nullptr;
+  std::string encoded;
+  const Sint64 size = SDL_RWsize(rw);
+  if (size > 0) {
+    encoded.resize(static_cast<size_t>(size));
+    encoded.resize(SDL_RWread(rw, encoded.data(), 1, encoded.size()));
   }
-  // One pixel layout for every texture: the renderer uploads and the tests read RGBA32 only.
-  SDL_Surface* rgba = decoded;
-  if (decoded->format->format != SDL_PIXELFORMAT_RGBA32) {
-    rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
-  }
-  if (!rgba) {
-    log::Error("sprite " + file + ": cannot convert to RGBA (" + SDL_GetError() + ")");
-    return nullptr;
-  }
+  SDL_RWclose(rw);
   auto sprite = std::make_shared<Sprite>();
   sprite->Name = FileName(path);
-  sprite->PixelRect = {0, 0, static_cast<float>(rgba->w), static_cast<float>(rgba->h)};
   sprite->PixelsPerUnit = density;
-  const size_t bytes = static_cast<size_t>(rgba->w) * rgba->h * 4;
-  sprite->Tex = std::make_shared<Texture>(rgba);
+  int w = 0, h = 0;
+#ifndef __EMSCRIPTEN__
+  if (PictureSize(encoded, type, w, h)) {
+    // The size is in the header: the layout can go on while the pixels decode on the decoder's thread.
+    sprite->Tex = std::make_shared<Texture>(
+        w, h, Decoder::Instance().Submit([bytes = std::move(encoded), type, file] { return Decode(bytes, type, file); }));
+  }
+#endif
+  if (!sprite->Tex) {
+    DecodedPixels decoded = Decode(encoded, type, file);
+    if (!decoded.Surface) {
+      log::Error(decoded.Error);
+      return nullptr;
+    }
+    w = decoded.Surface->w;
+    h = decoded.Surface->h;
+    sprite->Tex = std::make_shared<Texture>(decoded.Surface);
+  }
+  sprite->PixelRect = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+  const size_t bytes = static_cast<size_t>(w) * h * 4;
   if (auto sidecar = ReadFile(path + ".json")) ReadBorders(path + ".json", *sidecar, *sprite);
   _Sprites.emplace(path, CachedSprite{sprite, bytes, ++_UseClock});
   _PictureBytes += bytes;

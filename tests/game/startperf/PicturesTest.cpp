@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -150,6 +151,43 @@ TEST_F(PictureStoreTest, TemplatesOfEarlierFramesGiveUpTheirPicturesWhenTheBudge
   ASSERT_TRUE(Store.LoadLayout("UIPanel/First"));
   Store.SetBudget(Picture);
   EXPECT_EQ(Store.CachedPictureBytes(), Picture) << "the first layout, used this frame, keeps its picture";
+}
+
+TEST_F(PictureStoreTest, APictureIsSizedAtOnceAndItsPixelsComeFromTheDecoder) {
+  WritePicture("Image/Card/Back.png", 48, 64, 0xFFB7312C);
+  WritePicture("Image/Card/Face.jpg", 40, 24, 0xFFB7312C);
+  for (const char* path : {"Image/Card/Back", "Image/Card/Face"}) {
+    std::shared_ptr<Sprite> sprite = Store.LoadSprite(path);
+    ASSERT_TRUE(sprite && sprite->Tex) << path;
+    // The size comes from the file's header, before the pixels are there.
+    EXPECT_EQ(sprite->Tex->Width(), static_cast<int>(sprite->PixelRect.W)) << path;
+    SDL_Surface* s = sprite->Tex->Surface();  // waits for the decoder
+    ASSERT_TRUE(s) << path;
+    EXPECT_EQ(s->w, sprite->Tex->Width()) << path;
+    EXPECT_EQ(s->h, sprite->Tex->Height()) << path;
+    EXPECT_NEAR(static_cast<const Uint8*>(s->pixels)[0], 0xB7, 3) << path;
+    EXPECT_FALSE(sprite->Tex->Decoding()) << path;
+  }
+  EXPECT_EQ(Log.Count(engine::log::Level::Error, "sprite"), 0);
+}
+
+TEST_F(PictureStoreTest, APictureWhoseDataIsCutShortIsLoggedAndDrawsNothing) {
+  WritePicture("Image/Card/Whole.png", 64, 64);
+  std::string bytes;
+  {
+    std::ifstream in(Root / "Image/Card/Whole.png", std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  Write("Image/Card/Cut.png", bytes.substr(0, 40));  // the header and nothing of the pixels
+  std::shared_ptr<Sprite> sprite = Store.LoadSprite("Image/Card/Cut");
+  ASSERT_TRUE(sprite) << "the header gives its size, so the layout can go on";
+  EXPECT_EQ(sprite->PixelRect.W, 64);
+  EXPECT_EQ(sprite->Tex->Surface(), nullptr);
+  EXPECT_TRUE(sprite->Tex->Lost()) << "nothing to draw";
+  EXPECT_EQ(Log.Count(engine::log::Level::Error, "Image/Card/Cut.png"), 1);
+  // Bytes that are no picture at all are refused at once, as before.
+  Write("Image/Card/Junk.png", "not a picture");
+  EXPECT_EQ(Store.LoadSprite("Image/Card/Junk"), nullptr);
 }
 
 // [SECTION] The built pictures
