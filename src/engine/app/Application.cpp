@@ -7,6 +7,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -55,6 +58,12 @@ std::string FindAssetRoot(const std::string& explicitRoot, const std::string& fa
 }
 
 Application::Application(AppOptions options) : _Options(std::move(options)) {
+#if defined(__GLIBC__)
+  // Pictures, text blocks and frames are large blocks that come and go screen by screen (and pictures
+  // are made on the decoder's thread): a fixed threshold keeps them mapped on their own and returned
+  // when freed, where glibc's sliding one would soon keep them in heaps that never shrink.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   if (_Options.Headless) {
     // Headless frames still go through OpenGL: SDL's offscreen driver gives a context through EGL.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
