@@ -62,6 +62,7 @@ void ReadBorders(const std::string& file, const std::string& text, Sprite& sprit
   sprite.BorderTop = v[3] * d;
 }
 
+#ifndef __EMSCRIPTEN__
 // Width and height from a PNG's IHDR or a JPEG's start-of-frame marker; false when the bytes are neither.
 bool PictureSize(const std::string& b, const char* type, int& w, int& h) {
   const auto u8 = [&](size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(b[at])); };
@@ -91,6 +92,7 @@ bool PictureSize(const std::string& b, const char* type, int& w, int& h) {
   }
   return false;
 }
+#endif
 
 // Decodes bytes of the given type into RGBA32 (the one layout the renderer uploads and tests read).
 DecodedPixels Decode(const std::string& bytes, const char* type, const std::string& file) {
