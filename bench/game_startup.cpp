@@ -1,85 +1,118 @@
-// Cost of a start from nothing to an interactive menu, headless: SDL and the offscreen renderer, the
-// store, the entry, the login (the stand-in's, holding a login already), the tables and the record,
-// the menu, and its first drawn frame. The waits the start prescribes pass on the virtual clock, so
-// only the frames they take are counted, not the seconds.
+// Cold start, headless: each iteration spawns a fresh game process and times it from the spawn to its
+// start-up line (the first interactive menu frame drawn, --log-startup), its logged start-up waits left
+// out; the floor program (bench/floor) is spawned the same way. Shutdown is not counted: the process is
+// killed once its line is read. bench/startup.py prints the same in a window too, as table rows.
+// And the largest single piece of the start: decoding the background the splash and the menu share.
 #include <benchmark/benchmark.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
+#include <vector>
 
-#include "engine/app/Application.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
-#include "game/GameEnter.h"
-#include "game/script/ScriptRunner.h"
-#include "platform/PlatformSetup.h"
+
+extern char** environ;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+const std::filesystem::path Build = std::filesystem::path(JX_ASSET_DIR).parent_path();
 
-void BM_StartToInteractiveMenu(benchmark::State& state) {
-  engine::log::SetConsoleEnabled(false);
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("jx-bench-startup-" + std::to_string(getpid()));
-  double appMs = 0, gameMs = 0;
-  int frames = 0;
-  // A returning player: the store exists from the first run on.
-  std::filesystem::remove_all(folder);
-  for (auto _ : state) {
-    Clock::time_point start = Clock::now();
-    engine::AppOptions options;
-    options.Headless = true;
-    options.AssetRoot = JX_ASSET_DIR;
-    engine::Application app(options);
-    Clock::time_point appReady = Clock::now();
-
-    GameEnter::Launch(app, GameEnter::StorePath(folder.string()));
-    RegisterPlatformComponents(app.Registry());
-    PlatformSwitches switches;
-    switches.Login = LoginStandInMode::Existing;
-    SetUpPlatformServices(app.Assets(), switches);
-    int n = 0;
-    while (!ScriptRunner::FindPanel("MenuPanel") && n < 600) {
-      app.Advance(options.FrameStep);
-      ++n;
+// Spawns `args` with stdout and stderr on a pipe; returns the milliseconds to the first line that
+// matches `ready` (that line in `found`), or a negative number when the process ended without one.
+double SpawnUntil(std::vector<std::string> args, const std::regex& ready, std::string& found) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const Clock::time_point start = Clock::now();
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  double ms = -1;
+  if (rc == 0) {
+    FILE* out = fdopen(fds[0], "r");
+    char line[1024];
+    while (std::fgets(line, sizeof line, out)) {
+      if (std::regex_search(line, ready)) {
+        ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        found = line;
+        break;
+      }
     }
-    if (n >= 600) {
-      state.SkipWithError("the menu did not open");
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    std::fclose(out);
+  } else {
+    close(fds[0]);
+  }
+  return ms;
+}
+
+void BM_ColdStartHeadless(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("jx-bench-coldstart-" + std::to_string(getpid()));
+  std::filesystem::remove_all(data);
+  const std::regex line(R"(startup: interactive after [0-9.]+ ms, start-up waits ([0-9.]+) ms)");
+  const std::vector<std::string> game = {(Build / "src" / "jianxiu").string(), "--headless", "--log-startup",
+                                         "--seconds", "30", "--data", data.string(), "--login=existing"};
+  std::string found;
+  std::smatch m;
+  if (SpawnUntil(game, line, found) < 0) {  // the first run makes the store of a returning player
+    state.SkipWithError("the game logged no start-up line");
+    return;
+  }
+  double waits = 0, floor = 0;
+  for (auto _ : state) {
+    const double ms = SpawnUntil(game, line, found);
+    if (ms < 0 || !std::regex_search(found, m, line)) {
+      state.SkipWithError("the game logged no start-up line");
       break;
     }
-    app.RenderFrame();
-    Clock::time_point menu = Clock::now();
-    appMs += Ms(appReady - start);
-    gameMs += Ms(menu - appReady);
-    frames += n;
-    GameEnter::Shutdown();
+    const double wait = std::stod(m[1]);
+    state.SetIterationTime((ms - wait) / 1000);
+    waits += wait;
+    std::string ready;
+    floor += SpawnUntil({(Build / "bench" / "jx_floor").string(), "--headless"}, std::regex("^ready"), ready);
   }
-  std::filesystem::remove_all(folder);
-  double runs = static_cast<double>(state.iterations());
-  state.counters["app_ms"] = appMs / runs;
-  state.counters["game_ms"] = gameMs / runs;
-  state.counters["frames"] = frames / runs;
+  std::filesystem::remove_all(data);
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["waits_ms"] = waits / runs;
+  state.counters["floor_ms"] = floor / runs;
 }
-BENCHMARK(BM_StartToInteractiveMenu)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ColdStartHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
-// The largest single piece of the start: decoding the full-screen background the splash and the menu
-// share.
+// The menu background at the reference size and as the half-size variant a 540 x 960 phone takes.
 void BM_MenuBackgroundDecode(benchmark::State& state) {
   engine::log::SetConsoleEnabled(false);
+  const float scale = static_cast<float>(state.range(0)) / 100;
   for (auto _ : state) {
     engine::AssetStore store;
     store.SetRoot(JX_ASSET_DIR);
+    store.SetPictureScale(scale);
     benchmark::DoNotOptimize(store.LoadSprite("Image/Background/Menu"));
   }
 }
-BENCHMARK(BM_MenuBackgroundDecode)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_MenuBackgroundDecode)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

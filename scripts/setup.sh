@@ -9,7 +9,8 @@ PACKAGES=(
   libtweeny-dev nlohmann-json3-dev libsqlite3-dev libssl-dev libspdlog-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk libegl1 libgl1-mesa-dri libegl-dev libgl-dev
-  libcairo2-dev python3 python3-fonttools python3-matplotlib
+  libcairo2-dev libjpeg-dev python3 python3-fonttools python3-matplotlib
+  xvfb xauth time
   clang libclang-rt-14-dev
   xvfb
 )

@@ -18,6 +18,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/Preview.h"
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
 #include "framework/FrameworkComponents.h"
 #include "game/GameComponents.h"
 #include "game/GameEnter.h"
@@ -40,6 +41,7 @@ struct CommandLine {
   bool ThenWindow = false;  // after the script, play on in a window from where it stopped
   PlatformSwitches Platform;
   bool Help = false;
+  bool ScriptInWindow = false;  // --window: a script played in a real window, a frame presented per command
 };
 
 // Whole-text numbers only: "2x" or "abc" is a mistake to report, not a 0 to run with.
@@ -87,11 +89,15 @@ const char* Usage =
     "usage: jianxiu [--assets DIR] [--data DIR] [--size WxH] [--fullscreen]\n"
     "       jianxiu --headless [--seconds N] [--data DIR]\n"
     "       jianxiu --headless --script FILE [--data DIR] [--size WxH]\n"
+    "       jianxiu --script FILE --window [--data DIR] (the same on the virtual clock, each command's frame shown)\n"
     "       jianxiu --monkey SEED [--seconds N] [--data DIR] (random taps, drags, back, resizes, closes)\n"
     "       jianxiu --preview LAYOUT --out FILE.png [--size WxH]\n"
     "  --safe-area L,T,R,B  pixels at the screen's edges that a notch or rounded corners cover\n"
     "  --data DIR     keep the player's store in DIR instead of the user's data folder\n"
     "  --then-window  with --script: open a window, run the script, then play on in the window\n"
+    "  --window       with --script: play the script in a real window, a frame shown per command\n"
+    "  --log-startup  headless: draw the first interactive frame and log when it was ready and how long\n"
+    "                 the start-up waits took (a window always logs it)\n"
     "  --saves-to F   append each record to F once its save is in the store (for the kill test)\n"
     "  --script FILE  run FILE's commands, one JSON object per line:\n"
     "                 {\"advance\": S} {\"click\": \"Panel/Name[k]\"} {\"drag\": [\"Panel/A\", \"Panel/B\"]}\n"
@@ -107,6 +113,8 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
     std::string a = argv[i];
     auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     if (a == "--headless") cl.App.Headless = true;
+    else if (a == "--log-startup") cl.App.LogStartup = true;
+    else if (a == "--window") cl.ScriptInWindow = true;
     else if (a == "--fullscreen") cl.App.Fullscreen = true;
     else if (a == "--then-window") cl.ThenWindow = true;
     else if (a == "--help" || a == "-h") cl.Help = true;
@@ -143,9 +151,10 @@ bool Parse(int argc, char** argv, CommandLine& cl) {
     if (cl.Out.empty()) return false;
     cl.App.Headless = true;
   }
-  // A script drives the virtual clock: it runs headless unless the window takes over after it.
-  if (cl.ThenWindow && cl.Script.empty()) return false;
-  if ((!cl.Script.empty() && !cl.ThenWindow) || cl.MonkeySeed >= 0) cl.App.Headless = true;
+  // A script drives the virtual clock: it runs headless unless asked to show its frames in a window
+  // or to hand over to one after it.
+  if ((cl.ThenWindow || cl.ScriptInWindow) && cl.Script.empty()) return false;
+  if ((!cl.Script.empty() && !cl.ThenWindow && !cl.ScriptInWindow) || cl.MonkeySeed >= 0) cl.App.Headless = true;
   return true;
 }
 
@@ -184,6 +193,11 @@ int main(int argc, char** argv) {
     int rc = 0;
     if (!cl.Script.empty()) {
       ScriptRunner runner(app);
+      if (!cl.App.Headless)
+        runner.AfterLine = [&app] {
+          app.RenderFrame();
+          app.GetRenderer()->Present();
+        };
       rc = runner.RunFile(cl.Script, std::cerr);
       if (rc == 0 && cl.ThenWindow) rc = app.Run();
     } else if (cl.MonkeySeed >= 0) {

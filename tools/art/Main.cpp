@@ -133,8 +133,10 @@ int main(int argc, char** argv) {
         kept.insert(old);
         continue;
       }
-      std::filesystem::remove(outDir + "/" + old);
-      std::filesystem::remove(outDir + "/" + old.substr(0, old.size() - 4) + ".json");
+      // Every form a picture may have been written in: PNG or JPEG, full or half size, and its borders.
+      const std::string stem = outDir + "/" + old.substr(0, old.size() - 4);
+      for (std::string form : {".png", ".jpg", ".json"}) std::filesystem::remove(stem + form);
+      for (std::string form : {".png", ".jpg"}) std::filesystem::remove(stem + art::HalfVariantSuffix + form);
     }
     std::filesystem::create_directories(std::filesystem::path(opt["manifest"]).parent_path());
     std::ofstream manifest(opt["manifest"]);

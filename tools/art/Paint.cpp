@@ -3,6 +3,7 @@
 
 #include <cairo-ft.h>
 #include <png.h>
+#include <jpeglib.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -65,16 +66,15 @@ Context NewContext(cairo_surface_t* surface) {
   return c;
 }
 
-// Written with libpng rather than cairo's writer: a lighter compression level keeps a full build's
-// pictures quick to write, at the cost of a few per cent in file size.
-void SavePng(cairo_surface_t* surface, const std::string& path) {
-  cairo_surface_flush(surface);
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+namespace {
+
+// Straight (not premultiplied) RGBA rows of a cairo surface, and whether every pixel is opaque.
+std::vector<unsigned char> StraightRgba(cairo_surface_t* surface, bool& opaque) {
   const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
   const int stride = cairo_image_surface_get_stride(surface);
   const unsigned char* data = cairo_image_surface_get_data(surface);
-  // Premultiplied native ARGB to straight RGBA.
   std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
+  opaque = true;
   for (int y = 0; y < h; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
     unsigned char* out = &rgba[static_cast<size_t>(y) * w * 4];
@@ -85,8 +85,15 @@ void SavePng(cairo_surface_t* surface, const std::string& path) {
       out[x * 4 + 1] = un((p >> 8) & 0xFF);
       out[x * 4 + 2] = un(p & 0xFF);
       out[x * 4 + 3] = static_cast<unsigned char>(a);
+      opaque = opaque && a == 255;
     }
   }
+  return rgba;
+}
+
+// Written with libpng rather than cairo's writer: a lighter compression level keeps a full build's
+// pictures quick to write, at the cost of a few per cent in file size.
+void WritePng(const std::vector<unsigned char>& rgba, int w, int h, const std::string& path) {
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) throw std::runtime_error("cannot write " + path);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -101,10 +108,128 @@ void SavePng(cairo_surface_t* surface, const std::string& path) {
   png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  for (int y = 0; y < h; ++y) png_write_row(png, &rgba[static_cast<size_t>(y) * w * 4]);
+  for (int y = 0; y < h; ++y) png_write_row(png, const_cast<unsigned char*>(&rgba[static_cast<size_t>(y) * w * 4]));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   if (std::fclose(file) != 0) throw std::runtime_error("cannot write " + path);
+}
+
+// Opaque pictures go out as JPEG: libjpeg-turbo decodes a full-screen one several times faster than
+// libpng, and the backgrounds are soft ink washes that lose nothing visible at this quality.
+void WriteJpeg(const std::vector<unsigned char>& rgba, int w, int h, const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) throw std::runtime_error("cannot write " + path);
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr err;
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_compress(&cinfo);
+  jpeg_stdio_dest(&cinfo, file);
+  cinfo.image_width = static_cast<JDIMENSION>(w);
+  cinfo.image_height = static_cast<JDIMENSION>(h);
+  cinfo.input_components = 4;
+  cinfo.in_color_space = JCS_EXT_RGBA;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, JpegQuality, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW row = const_cast<unsigned char*>(&rgba[static_cast<size_t>(cinfo.next_scanline) * w * 4]);
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  if (std::fclose(file) != 0) throw std::runtime_error("cannot write " + path);
+}
+
+// Half size by averaging each 2 x 2 block of premultiplied pixels, so edges of cut-outs stay clean.
+Surface HalfSize(cairo_surface_t* surface) {
+  const int w = cairo_image_surface_get_width(surface) / 2, h = cairo_image_surface_get_height(surface) / 2;
+  Surface half = NewSurface(w, h);
+  const int sStride = cairo_image_surface_get_stride(surface), dStride = cairo_image_surface_get_stride(half.get());
+  const unsigned char* src = cairo_image_surface_get_data(surface);
+  unsigned char* dst = cairo_image_surface_get_data(half.get());
+  for (int y = 0; y < h; ++y) {
+    const auto* r0 = reinterpret_cast<const uint32_t*>(src + 2 * y * sStride);
+    const auto* r1 = reinterpret_cast<const uint32_t*>(src + (2 * y + 1) * sStride);
+    auto* out = reinterpret_cast<uint32_t*>(dst + y * dStride);
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p[4] = {r0[2 * x], r0[2 * x + 1], r1[2 * x], r1[2 * x + 1]};
+      uint32_t v = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        uint32_t sum = 2;
+        for (uint32_t q : p) sum += (q >> shift) & 0xFF;
+        v |= (sum / 4) << shift;
+      }
+      out[x] = v;
+    }
+  }
+  cairo_surface_mark_dirty(half.get());
+  return half;
+}
+
+// One picture file: JPEG when opaque, else PNG; the other form is removed so the store finds one only.
+void WritePicture(cairo_surface_t* surface, const std::string& stem) {
+  bool opaque = false;
+  const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  std::vector<unsigned char> rgba = StraightRgba(surface, opaque);
+  const std::string keep = stem + (opaque ? ".jpg" : ".png"), drop = stem + (opaque ? ".png" : ".jpg");
+  if (opaque) WriteJpeg(rgba, w, h, keep);
+  else WritePng(rgba, w, h, keep);
+  std::filesystem::remove(drop);
+}
+
+}  // namespace
+
+void SavePlainPng(cairo_surface_t* surface, const std::string& path) {
+  cairo_surface_flush(surface);
+  bool opaque = false;
+  WritePng(StraightRgba(surface, opaque), cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
+           path);
+}
+
+Surface LoadPicture(const std::string& path) {
+  if (path.size() < 4 || path.compare(path.size() - 4, 4, ".jpg") != 0) {
+    Surface s(cairo_image_surface_create_from_png(path.c_str()));
+    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot read " + path);
+    return s;
+  }
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) throw std::runtime_error("cannot read " + path);
+  jpeg_decompress_struct cinfo;
+  jpeg_error_mgr err;
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_decompress(&cinfo);
+  jpeg_stdio_src(&cinfo, file);
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.out_color_space = JCS_EXT_BGRA;  // cairo's ARGB32 in little-endian memory order, opaque
+  jpeg_start_decompress(&cinfo);
+  Surface s = NewSurface(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height));
+  unsigned char* data = cairo_image_surface_get_data(s.get());
+  const int stride = cairo_image_surface_get_stride(s.get());
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = data + static_cast<size_t>(cinfo.output_scanline) * stride;
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  std::fclose(file);
+  cairo_surface_mark_dirty(s.get());
+  return s;
+}
+
+void SavePng(cairo_surface_t* surface, const std::string& path) {
+  cairo_surface_flush(surface);
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  const std::string stem = path.substr(0, path.size() - 4);
+  WritePicture(surface, stem);
+  // The half-size variant for phones that show the canvas at half the reference size or less; only
+  // for even sizes, so it is exactly half and the picture keeps its size in canvas units.
+  const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  if (w >= HalfVariantMin && h >= HalfVariantMin && w % 2 == 0 && h % 2 == 0) {
+    WritePicture(HalfSize(surface).get(), stem + HalfVariantSuffix);
+  } else {
+    std::filesystem::remove(stem + HalfVariantSuffix + ".png");
+    std::filesystem::remove(stem + HalfVariantSuffix + ".jpg");
+  }
 }
 
 namespace {

@@ -66,8 +66,17 @@ struct Canvas {
   Canvas(int w, int h) : Out(NewSurface(w, h)), Ctx(NewContext(Out.get())) {}
   cairo_t* operator*() { return Ctx.get(); }
 };
-// Writes the surface as PNG, creating parent folders; throws std::runtime_error on failure.
+// Writes a picture of the game at "<stem>.png" (creating parent folders): as <stem>.jpg instead when
+// every pixel is opaque, and beside it a half-size variant "<stem>@half" (.png or .jpg) when both sides
+// are even and at least HalfVariantMin. Throws std::runtime_error on failure.
 void SavePng(cairo_surface_t* surface, const std::string& path);
+inline constexpr int JpegQuality = 90;
+inline constexpr int HalfVariantMin = 64;
+inline constexpr const char* HalfVariantSuffix = "@half";
+// Writes the surface as one PNG at exactly `path` (the contact sheet); throws on failure.
+void SavePlainPng(cairo_surface_t* surface, const std::string& path);
+// Reads a PNG or JPEG into a surface; throws std::runtime_error when it cannot.
+Surface LoadPicture(const std::string& path);
 // Blurs in place with three box passes (close to a gaussian of the given radius).
 void Blur(cairo_surface_t* surface, int radius);
 // Paints `src` blurred by `radius`, tinted `tint`, under whatever follows on `cr` at (x, y).

@@ -16,7 +16,8 @@ void WriteContactSheet(const std::string& assetDir, const std::string& outPath, 
   const fs::path root = fs::path(assetDir) / "Image";
   if (!fs::exists(root)) throw std::runtime_error("no pictures under " + root.string());
   for (const auto& e : fs::recursive_directory_iterator(root))
-    if (e.is_regular_file() && e.path().extension() == ".png")
+    if (e.is_regular_file() && (e.path().extension() == ".png" || e.path().extension() == ".jpg") &&
+        e.path().stem().string().find(HalfVariantSuffix) == std::string::npos)
       groups[fs::relative(e.path().parent_path(), root).string()].push_back(e.path());
 
   const int sheetW = 2400, labelH = 26, pad = 14, headH = 56;
@@ -29,7 +30,7 @@ void WriteContactSheet(const std::string& assetDir, const std::string& outPath, 
     double maxAspect = 0;
     std::vector<Surface> pics;
     for (const auto& f : files) {
-      Surface s(cairo_image_surface_create_from_png(f.string().c_str()));
+      Surface s = LoadPicture(f.string());
       if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot read " + f.string());
       maxAspect = std::max(maxAspect, double(cairo_image_surface_get_width(s.get())) /
                                           cairo_image_surface_get_height(s.get()));
@@ -88,7 +89,7 @@ void WriteContactSheet(const std::string& assetDir, const std::string& outPath, 
       cairo_show_text(cr, label.c_str());
     }
   }
-  SavePng(sheet.get(), outPath);
+  SavePlainPng(sheet.get(), outPath);
 }
 
 }  // namespace art

@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -20,6 +23,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/app/StartupTrace.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
@@ -55,6 +59,12 @@ std::string FindAssetRoot(const std::string& explicitRoot, const std::string& fa
 }
 
 Application::Application(AppOptions options) : _Options(std::move(options)) {
+#if defined(__GLIBC__)
+  // Pictures, text blocks and frames are large blocks that come and go screen by screen (and pictures
+  // are made on the decoder's thread): a fixed threshold keeps them mapped on their own and returned
+  // when freed, where glibc's sliding one would soon keep them in heaps that never shrink.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   if (_Options.Headless) {
     // Headless frames still go through OpenGL: SDL's offscreen driver gives a context through EGL.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -64,14 +74,14 @@ Application::Application(AppOptions options) : _Options(std::move(options)) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   // Android's back key reaches the game (which closes its topmost screen) instead of ending the activity.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
-    // Audio is optional: try again without it before giving up.
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
-      throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
-  }
+  // Audio starts with the audio device, once the first screen is up (or at the first sound before it):
+  // nothing on the way to the first frame plays one.
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
+    throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
   _SdlStarted = true;
   if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf could not start: ") + TTF_GetError());
-  IMG_Init(IMG_INIT_PNG);
+  // Both decoders set up here, on the main thread: the asset store decodes on a thread of its own.
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 
   _Runtime = std::make_unique<Runtime>();
   Runtime& rt = *_Runtime;
@@ -88,7 +98,6 @@ Application::Application(AppOptions options) : _Options(std::move(options)) {
   rt.Service<TextService>().SetFallback([&assets] { return assets.LoadFont(Text::FallbackFont); });
   RegisterUiComponents(registry);
   RegisterAudioComponents(registry);
-  rt.Service<AudioDevice>();
   rt.Service<EventSystem>();
   rt.Service<UiSystem>();
   rt.Service<TweenManager>();
@@ -163,7 +172,32 @@ bool Application::SaveScreenshot(const std::string& path) {
   return _Renderer->SaveScreenshot(path);
 }
 
-void Application::Advance(double seconds) { _Runtime->Advance(seconds, _Options.FrameStep); }
+void Application::Advance(double seconds) {
+  if (!_Options.LogStartup || _Runtime->Service<StartupTrace>().Logged()) {
+    _Runtime->Advance(seconds, _Options.FrameStep);
+    return;
+  }
+  // Frame by frame until the start-up line is out, so it is drawn on the frame the game became ready.
+  for (double left = seconds; left > 1e-9;) {
+    const double dt = std::min(left, _Options.FrameStep);
+    _Runtime->Advance(dt, _Options.FrameStep);
+    left -= dt;
+    ReportStartupHeadless();
+  }
+}
+
+void Application::ReportStartupHeadless() {
+  StartupTrace& trace = _Runtime->Service<StartupTrace>();
+  if (!trace.Pending()) return;
+  RenderFrame();
+  _Renderer->Present();
+  // Reading a pixel back waits for llvmpipe to finish the frame, as a window's swap does.
+  Uint32 pixel = 0;
+  SDL_Rect one{0, 0, 1, 1};
+  SDL_RenderReadPixels(_Renderer->Sdl(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+  trace.Report();
+  _Runtime->Service<AudioDevice>();
+}
 
 // Pointer positions go in as screen pixels of the viewport, the space the event system works in.
 void Application::PointerDown(Vec2 world) { Events().PushPointerDown(_Runtime->Service<UiSystem>().MainCamera().WorldToScreen(world)); }
@@ -253,6 +287,10 @@ bool Application::WindowFrame() {
   RenderFrame();
   const bool changed = _Renderer->LastFrameChanged();
   if (changed) _Renderer->Present();
+  if (StartupTrace& trace = _Runtime->Service<StartupTrace>(); trace.Pending()) {
+    trace.Report();
+    _Runtime->Service<AudioDevice>();  // the first screen is up: open the sound device behind it
+  }
   // Nothing moved, nothing was touched and nothing asked for another frame: the next one would draw
   // the same, so the loop may wait for an event or a timer.
   const TweenManager* tweens = _Runtime->FindService<TweenManager>();

@@ -26,6 +26,9 @@ struct AppOptions {
   bool Fullscreen = false;
   double FrameStep = 1.0 / 60;   // headless frame length on the virtual clock
   ScreenInsets SafeInsets;       // a notch or rounded corners to simulate, output pixels
+  // Headless: draw a frame once the game marks itself interactive and log the start-up line (a window
+  // draws its frames anyway and always logs it).
+  bool LogStartup = false;
 };
 
 // The display's portrait viewport inside a window of any shape: the largest centred rectangle no wider
@@ -92,6 +95,8 @@ class Application {
   void ApplyWindowSize(int width, int height);
   // One frame of the window loop on the wall clock; false once the game should end.
   bool WindowFrame();
+  // Headless start-up line: the first interactive frame drawn and finished, then the line.
+  void ReportStartupHeadless();
 
   AppOptions _Options;
   bool _SdlStarted = false;

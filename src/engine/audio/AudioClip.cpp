@@ -3,7 +3,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
+#include "engine/audio/MixerApi.h"
 
 #include <cstdint>
 #include <cstring>
@@ -99,7 +99,7 @@ AudioClip::AudioClip(std::string name, AudioInfo info, std::string encoded)
 
 AudioClip::~AudioClip() {
   // Mix_FreeChunk also takes the chunk off any channel still playing it.
-  if (_Chunk) Mix_FreeChunk(_Chunk);
+  if (_Chunk) mixer::Loaded()->FreeChunk(_Chunk);  // a chunk exists only once the mixer was loaded
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string name, std::string bytes, std::string* error) {
@@ -114,12 +114,14 @@ Mix_Chunk* AudioClip::Chunk() {
   if (_Chunk || _DecodeFailed) return _Chunk;
   int frequency = 0, channels = 0;
   Uint16 format = 0;
-  if (Mix_QuerySpec(&frequency, &format, &channels) == 0) return nullptr;  // no device: stay encoded
+  // No device (or the mixer not even loaded): stay encoded.
+  const mixer::Api* mix = mixer::Loaded();
+  if (!mix || mix->QuerySpec(&frequency, &format, &channels) == 0) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(_Encoded.data(), static_cast<int>(_Encoded.size()));
-  _Chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  _Chunk = rw ? mix->LoadWAV_RW(rw, 1) : nullptr;
   if (!_Chunk) {
     _DecodeFailed = true;
-    log::Error("audio: cannot decode clip " + _Name + ": " + Mix_GetError() + "; it plays silent");
+    log::Error("audio: cannot decode clip " + _Name + ": " + SDL_GetError() + "; it plays silent");
     return nullptr;
   }
   std::string().swap(_Encoded);

@@ -3,13 +3,13 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MixerApi.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -28,23 +28,28 @@ AudioDevice::AudioDevice() {
     log::Warning(std::string("audio: no audio device (") + SDL_GetError() + "); sounds run silent");
     return;
   }
-  Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    log::Warning(std::string("audio: cannot open the audio device (") + Mix_GetError() + "); sounds run silent");
+  _Mix = mixer::Load();
+  if (!_Mix) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  _Mix->Init(MIX_INIT_OGG);
+  if (_Mix->OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    log::Warning(std::string("audio: cannot open the audio device (") + SDL_GetError() + "); sounds run silent");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   _Open = true;
-  _Serials.assign(Mix_AllocateChannels(std::max(StartChannels, Mix_AllocateChannels(-1))), 0);
+  _Serials.assign(_Mix->AllocateChannels(std::max(StartChannels, _Mix->AllocateChannels(-1))), 0);
 }
 
 AudioDevice::~AudioDevice() {
   if (!_Open) return;
   // Only this device's voices: another runtime (tests nest them) may share the mixer.
   for (int ch = 0; ch < static_cast<int>(_Serials.size()); ++ch)
-    if (_Serials[ch] != 0) Mix_HaltChannel(ch);
+    if (_Serials[ch] != 0) _Mix->HaltChannel(ch);
   // No Mix_Quit: decoder set-up is process-wide and cheap to keep.
-  Mix_CloseAudio();
+  _Mix->CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -52,18 +57,18 @@ AudioDevice::Voice AudioDevice::Play(AudioClip& clip, bool loop, float volume) {
   if (!_Open) return {};
   Mix_Chunk* chunk = clip.Chunk();
   if (!chunk) return {};
-  int channel = Mix_GroupAvailable(-1);
+  int channel = _Mix->GroupAvailable(-1);
   if (channel < 0) {
     // Every channel busy: there is no cap on simultaneous sounds, so make room instead of dropping one.
-    int count = Mix_AllocateChannels(-1);
-    Mix_AllocateChannels(count * 2);
+    int count = _Mix->AllocateChannels(-1);
+    _Mix->AllocateChannels(count * 2);
     channel = count;
   }
-  if (static_cast<int>(_Serials.size()) <= channel) _Serials.resize(Mix_AllocateChannels(-1), 0);
+  if (static_cast<int>(_Serials.size()) <= channel) _Serials.resize(_Mix->AllocateChannels(-1), 0);
   // Volume first, so the first samples do not sound at the channel's previous volume.
-  Mix_Volume(channel, MixVolume(volume));
-  if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
-    log::Error("audio: cannot play " + clip.Name() + ": " + Mix_GetError());
+  _Mix->Volume(channel, MixVolume(volume));
+  if (_Mix->PlayChannelTimed(channel, chunk, loop ? -1 : 0, -1) < 0) {
+    log::Error("audio: cannot play " + clip.Name() + ": " + SDL_GetError());
     return {};
   }
   Voice v{channel, _NextSerial++};
@@ -78,12 +83,12 @@ bool AudioDevice::Owns(Voice voice) const {
 
 void AudioDevice::Stop(Voice voice) {
   if (!Owns(voice)) return;
-  Mix_HaltChannel(voice.Channel);
+  _Mix->HaltChannel(voice.Channel);
   _Serials[voice.Channel] = 0;
 }
 
 void AudioDevice::SetVolume(Voice voice, float volume) {
-  if (Owns(voice)) Mix_Volume(voice.Channel, MixVolume(volume));
+  if (Owns(voice)) _Mix->Volume(voice.Channel, MixVolume(volume));
 }
 
 }  // namespace engine

@@ -7,6 +7,9 @@
 namespace engine {
 
 struct AudioClip;
+namespace mixer {
+struct Api;
+}
 
 class AudioDevice {
  public:
@@ -36,6 +39,7 @@ class AudioDevice {
   bool Owns(Voice voice) const;
 
   bool _Open = false;
+  const mixer::Api* _Mix = nullptr;
   std::vector<uint32_t> _Serials;  // per channel: serial of the voice that started last on it
   uint32_t _NextSerial = 1;
 };

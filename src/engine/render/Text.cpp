@@ -32,6 +32,7 @@ float AlignLine(TextAnchor anchor, float blockWidth, float lineWidth) {
 struct TextService::OpenFont {
   std::shared_ptr<const FontData> Data;  // the bytes SDL_ttf reads from for the font's whole life
   TTF_Font* Font = nullptr;
+  unsigned long long LastUse = 0;
   ~OpenFont() {
     if (Font) TTF_CloseFont(Font);
   }
@@ -91,7 +92,9 @@ class TtfMetrics final : public TextMetrics {
 
 namespace {
 
-constexpr size_t MaxOpenFonts = 96;
+// Every open size of a face is a FreeType face and a HarfBuzz font of its own, about a megabyte and a
+// half of tables and glyph cache for these CJK faces: a screen uses a dozen at most.
+constexpr size_t MaxOpenFonts = 16;
 constexpr size_t MaxCachedLayouts = 1024;
 constexpr size_t MaxCachedWidths = 16384;
 
@@ -226,7 +229,10 @@ TTF_Font* TextService::Font(const std::shared_ptr<const FontData>& font, float p
   constexpr int EighthsDpi = 9;
   const int eighths = std::max(8, static_cast<int>(std::lround(pixels * 8)));
   const FontKey key{font.get(), eighths, bold, outline};
-  if (auto it = _Fonts.find(key); it != _Fonts.end()) return it->second->Font;
+  if (auto it = _Fonts.find(key); it != _Fonts.end()) {
+    it->second->LastUse = ++_FontClock;
+    return it->second->Font;
+  }
 
   const auto open = [&](long index) {
     SDL_RWops* rw = SDL_RWFromConstMem(font->Bytes.data(), static_cast<int>(font->Bytes.size()));
@@ -266,6 +272,7 @@ TTF_Font* TextService::Font(const std::shared_ptr<const FontData>& font, float p
   auto entry = std::make_unique<OpenFont>();
   entry->Data = font;
   entry->Font = f;
+  entry->LastUse = ++_FontClock;
   _Fonts.emplace(key, std::move(entry));
   return f;
 }
@@ -279,7 +286,13 @@ TextLayout TextService::Layout(const std::string& text, const TextStyle& style, 
   TrackFont(style.Font);
   std::string key = LayoutKey(text, style, width);
   if (auto it = _Layouts.find(key); it != _Layouts.end()) return it->second.Layout;
-  if (_Fonts.size() > MaxOpenFonts) _Fonts.clear();  // only between calls: open fonts are in use inside one
+  // Only between calls (open fonts are in use inside one): the least recently used sizes close.
+  while (_Fonts.size() > MaxOpenFonts) {
+    auto oldest = _Fonts.begin();
+    for (auto it = _Fonts.begin(); it != _Fonts.end(); ++it)
+      if (it->second->LastUse < oldest->second->LastUse) oldest = it;
+    _Fonts.erase(oldest);
+  }
   if (_Widths.size() > MaxCachedWidths) _Widths.clear();
   if (_Layouts.size() >= MaxCachedLayouts) _Layouts.clear();
   TtfMetrics metrics(*this, style.Font);

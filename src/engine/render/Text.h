@@ -137,6 +137,7 @@ class TextService {
   void TrackFont(const std::shared_ptr<const FontData>& font);
 
   std::map<FontKey, std::unique_ptr<OpenFont>> _Fonts;
+  unsigned long long _FontClock = 0;  // orders the open fonts by last use
   struct CachedLayout {
     std::shared_ptr<const FontData> Font;  // keeps the font's address, part of the key, from being reused
     TextLayout Layout;
@@ -148,7 +149,7 @@ class TextService {
   std::list<CacheEntry> _Cache;            // most recently used first
   std::unordered_map<std::string, std::list<CacheEntry>::iterator> _CacheIndex;
   size_t _CacheBytes = 0;
-  size_t _CacheLimit = 32u << 20;
+  size_t _CacheLimit = 12u << 20;
   bool _WarnedNoFont = false;
   std::function<std::shared_ptr<const FontData>()> _LoadFallback;
   std::shared_ptr<const FontData> _Fallback;

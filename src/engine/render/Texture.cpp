@@ -40,7 +40,29 @@ Texture::Texture(SDL_Surface* surface) {
   _Height = surface->h;
 }
 
+Texture::Texture(int width, int height, std::shared_future<DecodedPixels> pixels)
+    : _Pending(std::move(pixels)), _Width(width), _Height(height) {}
+
+void Texture::Resolve() const {
+  if (!_Pending.valid()) return;
+  DecodedPixels decoded = _Pending.get();
+  _Pending = {};
+  if (!decoded.Surface) {
+    log::Error(decoded.Error);
+    return;
+  }
+  if (decoded.Surface->w != _Width || decoded.Surface->h != _Height) {
+    log::Error("texture: decoded pixels are " + std::to_string(decoded.Surface->w) + "x" +
+               std::to_string(decoded.Surface->h) + ", not the " + std::to_string(_Width) + "x" +
+               std::to_string(_Height) + " its header gave; not drawn");
+    SDL_FreeSurface(decoded.Surface);
+    return;
+  }
+  _Surface = decoded.Surface;
+}
+
 Texture::~Texture() {
+  Resolve();  // pixels still decoding are freed with the texture, not leaked by the decoder
   ReleaseGpu();
   if (_Surface) SDL_FreeSurface(_Surface);
 }
@@ -55,6 +77,7 @@ void Texture::ReleaseGpu() {
 
 SDL_Texture* Texture::Upload(SDL_Renderer* renderer) {
   if (_Texture && _Owner == renderer) return _Texture;
+  Resolve();
   if (!_Surface || !renderer) return nullptr;
   ReleaseGpu();
   _Texture = SDL_CreateTextureFromSurface(renderer, _Surface);

@@ -1,7 +1,10 @@
 // Pictures: a texture keeps its pixels on the CPU until a renderer first draws it (so assets load and
-// text lays out without a window), and a sprite is a region of a texture with nine-slice borders.
+// text lays out without a window), and a sprite is a region of a texture with nine-slice borders. A
+// texture's pixels may still be decoding on another thread: its size is known, and the first use of
+// its pixels waits for them.
 #pragma once
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -13,10 +16,19 @@ struct SDL_Renderer;
 
 namespace engine {
 
+// What a decode on another thread hands back: RGBA32 pixels, or null and why.
+struct DecodedPixels {
+  SDL_Surface* Surface = nullptr;
+  std::string Error;
+};
+
 class Texture {
  public:
   // Takes ownership of a surface (converted to RGBA32 when it is not); null gives an empty texture.
   explicit Texture(SDL_Surface* surface);
+  // A width x height texture whose pixels arrive through `pixels` (owned once they do). A failed decode
+  // is logged on the thread that first needs the pixels, and the texture then has nothing to draw.
+  Texture(int width, int height, std::shared_future<DecodedPixels> pixels);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -26,21 +38,32 @@ class Texture {
   // A number no other texture of this process ever had: a texture freed and another made at the same
   // address must not pass for the same picture when frames are compared.
   uint64_t Serial() const { return _Serial; }
-  // The pixels, while they are still on the CPU (before the first upload, or always when kept).
-  SDL_Surface* Surface() const { return _Surface; }
+  // The pixels, while they are still on the CPU (before the first upload, or always when kept); waits
+  // for pixels still decoding.
+  SDL_Surface* Surface() const {
+    Resolve();
+    return _Surface;
+  }
+  // True while the pixels are still being decoded elsewhere.
+  bool Decoding() const {
+    return _Pending.valid() && _Pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+  }
   // Keeps the CPU pixels after upload (tests that read pixels back, screenshots of textures).
   void SetKeepPixels(bool keep) { _KeepPixels = keep; }
   // The GPU texture for `renderer`, uploaded on first use; null when upload failed or when the pixels
   // were already handed to another renderer and freed.
   SDL_Texture* Upload(SDL_Renderer* renderer);
   // True once the CPU pixels were freed and the GPU copy went with its renderer: nothing left to draw.
-  bool Lost() const { return !_Surface && !_Texture && _Width > 0; }
+  bool Lost() const { return !_Pending.valid() && !_Surface && !_Texture && _Width > 0; }
   // Frees every GPU copy made for `renderer`; the renderer calls it before it is destroyed, so no
   // texture outlives the SDL renderer that owns its GPU copy.
   static void ReleaseAllFor(SDL_Renderer* renderer);
 
  private:
-  SDL_Surface* _Surface = nullptr;
+  // Takes the decoded pixels once they are there (waiting for them); main thread only.
+  void Resolve() const;
+  mutable std::shared_future<DecodedPixels> _Pending;
+  mutable SDL_Surface* _Surface = nullptr;
   SDL_Texture* _Texture = nullptr;
   SDL_Renderer* _Owner = nullptr;
   int _Width = 0, _Height = 0;
@@ -55,8 +78,12 @@ struct Sprite {
   std::shared_ptr<Texture> Tex;
   Rect PixelRect;                      // region inside the texture, in pixels, y down from the top-left
   float BorderLeft = 0, BorderBottom = 0, BorderRight = 0, BorderTop = 0;  // nine-slice borders, pixels
+  // Pixels of the texture per canvas unit: 1 for a picture at the reference size, 0.5 for its half-size
+  // variant, so that a variant keeps the size (and borders) the layouts were made for.
+  float PixelsPerUnit = 1;
   bool HasBorder() const { return BorderLeft > 0 || BorderBottom > 0 || BorderRight > 0 || BorderTop > 0; }
-  Vec2 Size() const { return {PixelRect.W, PixelRect.H}; }
+  // Size in canvas units.
+  Vec2 Size() const { return {PixelRect.W / PixelsPerUnit, PixelRect.H / PixelsPerUnit}; }
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/assets/AssetStore.h"
 #include "engine/assets/LayoutContext.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/UiSystem.h"
@@ -75,7 +76,10 @@ void CanvasScaler::Apply(const Screen& screen) {
   auto* canvas = GetGameObject() ? GetGameObject()->GetComponent<Canvas>() : nullptr;
   if (!canvas || !canvas->Enabled() || !canvas->IsRootCanvas()) return;
   Vec2 size{static_cast<float>(screen.Width), static_cast<float>(screen.Height)};
-  canvas->FitToScreen(screen, ScaleFactorFor(size, ReferenceResolution, MatchWidthOrHeight));
+  const float scale = ScaleFactorFor(size, ReferenceResolution, MatchWidthOrHeight);
+  canvas->FitToScreen(screen, scale);
+  // Pictures loaded from now on come in the smallest size that is still drawn no larger than it is.
+  if (auto* store = Runtime::Current().FindService<AssetStore>()) store->SetPictureScale(scale);
 }
 
 void CanvasScaler::Deserialize(const nlohmann::json& j, LayoutContext&) {

@@ -32,7 +32,7 @@ void Image::Draw(DrawContext& ctx, float alpha) {
   Mat3 world = rt.WorldMatrix();
   if (_Sprite && _Sprite->Tex) {
     if (PreserveAspect && !Sliced) local = FitAspect(local, _Sprite->Size(), rt.Pivot());
-    ctx.DrawSprite(*_Sprite, world, local, color, Sliced, 1.0f);
+    ctx.DrawSprite(*_Sprite, world, local, color, Sliced, _Sprite->PixelsPerUnit);
   } else {
     ctx.DrawQuad(nullptr, world, local, {0, 0, 1, 1}, color);
   }

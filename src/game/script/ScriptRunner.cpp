@@ -521,6 +521,7 @@ int ScriptRunner::Run(std::istream& script, const std::string& name, std::ostrea
       errors << name << ":" << i + 1 << ": " << error << "\n";
       return 1;
     }
+    if (AfterLine) AfterLine();
     if (!_App.GetRuntime().QuitRequested()) continue;
     int left = 0;
     for (size_t j = i + 1; j < lines.size(); ++j) {

@@ -40,6 +40,9 @@ class ScriptRunner {
   // Run on a file; 1 when it cannot be read.
   int RunFile(const std::string& path, std::ostream& errors);
 
+  // Runs after every command that succeeded (a script played in a window draws and presents a frame).
+  std::function<void()> AfterLine;
+
   // Adds or replaces a callable entry point.
   void AddEntry(const std::string& name, Entry entry);
   // The names callable with "call", sorted.

@@ -24,7 +24,7 @@ const fs::path Tables = JX_TABLE_DIR;
 // The store addresses assets without extension and cuts a path at its first dot, as the loader does.
 bool Resolves(const std::string& ref) {
   std::string base = ref.substr(0, ref.find('.'));
-  for (const char* ext : {".png", ".wav", ".otf", ".ttf", ".json", ".prefab"})
+  for (const char* ext : {".png", ".jpg", ".wav", ".otf", ".ttf", ".json", ".prefab"})
     if (fs::exists(Assets / (base + ext))) return true;
   return false;
 }
