@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libtweeny-dev nlohmann-json3-dev libsqlite3-dev libssl-dev libspdlog-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-cjk libegl1 libgl1-mesa-dri libegl-dev libgl-dev
+  fonts-noto-cjk libegl1 libgl1-mesa-dri libegl-dev libgl-dev xvfb xauth
   libcairo2-dev python3 python3-fonttools python3-matplotlib
   clang libclang-rt-14-dev
 )
