@@ -17,12 +17,12 @@ void GeometryBatch::Begin(SDL_Renderer* renderer, const Mat3& worldToPixel, int 
   _Width = width;
   _Height = height;
   _Texture = nullptr;
+  _Blend = SDL_BLENDMODE_BLEND;
   _Vertices.clear();
   _Indices.clear();
   _Clips.clear();
   _Stats = {};
   SDL_RenderSetClipRect(_Renderer, nullptr);
-  SDL_SetRenderDrawBlendMode(_Renderer, SDL_BLENDMODE_BLEND);  // plain-colour triangles blend like textured ones
 }
 
 void GeometryBatch::DrawTriangles(Texture* texture, const DrawVertex* vertices, int vertexCount, const int* indices,
@@ -35,9 +35,15 @@ void GeometryBatch::DrawTriangles(Texture* texture, const DrawVertex* vertices, 
     // A texture that cannot be shown draws nothing rather than a white block.
     if (!sdlTexture) return;
   }
-  if (sdlTexture != _Texture) {
+  // Without blending the rasteriser writes a pixel without reading what lies below, and a layer that
+  // covers whole tiles lets it drop what was drawn under it: most of a full-screen background's cost.
+  bool opaque = !texture || texture->Opaque();
+  for (int i = 0; i < vertexCount && opaque; ++i) opaque = vertices[i].Col.A8() == 255;
+  const SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  if (sdlTexture != _Texture || blend != _Blend) {
     Flush();
     _Texture = sdlTexture;
+    _Blend = blend;
   }
   const int base = static_cast<int>(_Vertices.size());
   for (int i = 0; i < vertexCount; ++i) {
@@ -91,10 +97,14 @@ void GeometryBatch::ApplyClip() {
 
 void GeometryBatch::Flush() {
   if (_Indices.empty()) return;
+  // SDL takes the blend mode of a textured draw from the texture, of a plain one from the renderer.
+  if (_Texture) SDL_SetTextureBlendMode(_Texture, _Blend);
+  else SDL_SetRenderDrawBlendMode(_Renderer, _Blend);
   SDL_RenderGeometry(_Renderer, _Texture, _Vertices.data(), static_cast<int>(_Vertices.size()), _Indices.data(),
                      static_cast<int>(_Indices.size()));
   _Stats.DrawCalls += 1;
   _Stats.Triangles += static_cast<int>(_Indices.size()) / 3;
+  if (_Blend == SDL_BLENDMODE_NONE) _Stats.OpaqueTriangles += static_cast<int>(_Indices.size()) / 3;
   _Vertices.clear();
   _Indices.clear();
 }

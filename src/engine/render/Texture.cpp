@@ -17,10 +17,26 @@ std::unordered_set<Texture*>& Uploaded() {
   static std::unordered_set<Texture*> set;
   return set;
 }
+
+// Every pixel's alpha at its maximum; stops at the first that is not, which for a cut-out is in its
+// first row, so only truly opaque pictures are read through.
+bool AllOpaque(const SDL_Surface* s) {
+  const Uint32 mask = s->format->Amask;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    Uint32 all = mask;
+    for (int x = 0; x < s->w; ++x) all &= row[x];
+    if (all != mask) return false;
+  }
+  return true;
+}
 }  // namespace
 
 Texture::Texture(SDL_Surface* surface) {
   if (!surface) return;
+  // A format without alpha and without a colour key is opaque by construction; no need to look.
+  const bool opaqueFormat = !SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && !surface->format->palette &&
+                            !SDL_HasColorKey(surface);
   if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(surface);
@@ -31,6 +47,7 @@ Texture::Texture(SDL_Surface* surface) {
     surface = converted;
   }
   _Surface = surface;
+  _Opaque = opaqueFormat || (SDL_MUSTLOCK(surface) ? false : AllOpaque(surface));
   _Width = surface->w;
   _Height = surface->h;
 }

@@ -22,6 +22,9 @@ class Texture {
 
   int Width() const { return _Width; }
   int Height() const { return _Height; }
+  // True when every pixel is fully opaque (a picture without an alpha channel, or one whose alpha is
+  // all 255): drawn with an opaque tint it needs no blending.
+  bool Opaque() const { return _Opaque; }
   // The pixels, while they are still on the CPU (before the first upload, or always when kept).
   SDL_Surface* Surface() const { return _Surface; }
   // Keeps the CPU pixels after upload (tests that read pixels back, screenshots of textures).
@@ -41,6 +44,7 @@ class Texture {
   SDL_Renderer* _Owner = nullptr;
   int _Width = 0, _Height = 0;
   bool _KeepPixels = false;
+  bool _Opaque = false;
   void ReleaseGpu();
 };
 

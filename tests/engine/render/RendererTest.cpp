@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -208,6 +210,58 @@ TEST_F(RendererTest, PostEffectsChangeThePictureOnlyWhenOn) {
   EXPECT_GT(dimmed.At(100, 50).R, 240) << "the centre stays bright";
   EXPECT_LT(dimmed.At(1, 1).R, 60) << "the corners go dark";
   EXPECT_LT(dimmed.At(2, 50).R, dimmed.At(50, 50).R);
+}
+
+// A 2 × 2 picture: `alpha` in its last texel, the others opaque.
+std::shared_ptr<Texture> Picture(uint8_t alpha) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+  const uint8_t px[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, alpha};
+  for (int y = 0; y < 2; ++y) std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, px + y * 8, 8);
+  return std::make_shared<Texture>(s);
+}
+
+TEST(TextureOpacityTest, KnowsAPictureWithNothingToBlend) {
+  EXPECT_TRUE(Picture(255)->Opaque());
+  EXPECT_FALSE(Picture(254)->Opaque()) << "one texel short of opaque";
+  EXPECT_TRUE(std::make_shared<Texture>(SDL_CreateRGBSurfaceWithFormat(0, 3, 3, 24, SDL_PIXELFORMAT_RGB24))->Opaque())
+      << "no alpha channel";
+  SDL_Surface* keyed = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 8, SDL_PIXELFORMAT_INDEX8);
+  SDL_SetColorKey(keyed, SDL_TRUE, 0);  // every pixel is index 0: all see-through
+  EXPECT_FALSE(std::make_shared<Texture>(keyed)->Opaque()) << "a colour key cuts holes";
+  EXPECT_FALSE(Texture(nullptr).Opaque());
+}
+
+TEST_F(RendererTest, OpaqueDrawsSkipBlendingAndLookTheSame) {
+  auto opaque = Picture(255), cutOut = Picture(0);
+  struct Case {
+    const char* Name;
+    Texture* Tex;
+    float Alpha;           // of the vertex colour
+    bool Blended;
+    int Calls;
+    int R, G, B;           // expected at the top-left texel's pixel, over blue
+  };
+  const Case cases[] = {
+      {"opaque picture", opaque.get(), 1, false, 3, 255, 0, 0},
+      {"opaque picture, faded", opaque.get(), 0.5f, true, 3, 128, 0, 128},
+      {"picture with a hole", cutOut.get(), 1, true, 3, 255, 0, 0},
+      {"plain colour", nullptr, 1, false, 2, 255, 255, 255},  // joins the opaque blue before it
+      {"plain colour, faded", nullptr, 0.5f, true, 3, 128, 128, 255},
+  };
+  for (const Case& c : cases) {
+    const PixelImage img = Frame([&](DrawContext& ctx) {
+      ctx.DrawQuad(nullptr, Mat3::Identity(), {0, 0, W, H}, Uv, {0, 0, 1, 0.5f});  // blended: blue over black
+      ctx.DrawQuad(nullptr, Mat3::Identity(), {0, 0, W, H}, Uv, Blue);
+      ctx.DrawQuad(c.Tex, Mat3::Identity(), {0, 0, 100, 100}, Uv, {1, 1, 1, c.Alpha});
+    });
+    const BatchStats& stats = Shared->LastFrameStats();
+    EXPECT_EQ(stats.DrawCalls, c.Calls) << c.Name << ": a change of blending ends a batch";
+    EXPECT_EQ(stats.OpaqueTriangles, c.Blended ? 2 : 4) << c.Name;
+    EXPECT_TRUE(Is(img.At(10, 10), c.R, c.G, c.B, 3)) << c.Name;
+    if (c.Tex == cutOut.get()) {
+      EXPECT_TRUE(Is(img.At(90, 90), 0, 0, 255, 3)) << c.Name << ": the hole shows what is below";
+    }
+  }
 }
 
 TEST_F(RendererTest, ResizesTheHeadlessOutput) {
