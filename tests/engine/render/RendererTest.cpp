@@ -264,6 +264,127 @@ TEST_F(RendererTest, OpaqueDrawsSkipBlendingAndLookTheSame) {
   }
 }
 
+// What the frame looks like under a black vignette drawn as its own pass over `frame`: every pixel
+// darkened by the vignette's cover at its centre.
+PixelImage DarkenedByVignette(PixelImage frame, float intensity) {
+  for (int y = 0; y < frame.Height; ++y)
+    for (int x = 0; x < frame.Width; ++x) {
+      const float keep = 1 - post::VignetteCover({x + 0.5f, y + 0.5f}, frame.Width, frame.Height, intensity);
+      uint8_t* p = &frame.Bytes[(static_cast<size_t>(y) * frame.Width + x) * 4];
+      for (int i = 0; i < 3; ++i) p[i] = static_cast<uint8_t>(std::lround(p[i] * keep));
+    }
+  return frame;
+}
+
+TEST_F(RendererTest, VignetteOnTheFrameMeshMatchesASeparatePass) {
+  auto checker = Checker2x2();
+  const auto busy = [&](DrawContext& ctx) {
+    ctx.DrawQuad(checker.get(), Mat3::Identity(), {0, 0, W, H}, Uv, {1, 1, 1, 0.8f});
+    Scene(ctx);
+  };
+  struct Case {
+    const char* Name;
+    float Aberration, Lens, Vignette;
+  };
+  const Case cases[] = {
+      {"vignette alone", 0, 0, 0.6f},
+      {"with the lens", 0, 30, 1},
+      {"all three, as a hit", 1, 20, 0.4f},
+      {"pinched lens", 0.5f, -40, 0.8f},
+  };
+  for (const Case& c : cases) {
+    PostSettings without;
+    without.ChromaticAberration = c.Aberration;
+    without.LensDistortion = c.Lens;
+    PostSettings with = without;
+    with.Vignette = c.Vignette;
+    const PixelImage expected = DarkenedByVignette(Frame(busy, without), c.Vignette);
+    const PixelImage got = Frame(busy, with);
+    ASSERT_EQ(got.Bytes.size(), expected.Bytes.size());
+    int worst = 0;
+    double sum = 0;
+    for (size_t i = 0; i < got.Bytes.size(); ++i) {
+      if (i % 4 == 3) continue;
+      const int d = std::abs(got.Bytes[i] - expected.Bytes[i]);
+      worst = std::max(worst, d);
+      sum += d;
+    }
+    EXPECT_LE(worst, 12) << c.Name;
+    EXPECT_LT(sum / (got.Bytes.size() * 3 / 4), 1.0) << c.Name;
+  }
+
+  // A vignette of another colour is not a darkening: it still tints the edges towards its colour.
+  PostSettings white;
+  white.Vignette = 1;
+  white.VignetteColor = Color::White();
+  const PixelImage lit = Frame([](DrawContext& ctx) { ctx.DrawQuad(nullptr, Mat3::Identity(), {0, 0, W, H}, Uv, Black); }, white);
+  EXPECT_GT(lit.At(1, 1).R, 190) << "the corners go white";
+  EXPECT_LT(lit.At(100, 50).R, 15) << "the centre stays black";
+}
+
+// Differences between two frames: the mean over every colour value, and the share of values apart by
+// more than a tenth of the range (an edge landing a pixel off).
+struct FrameDifference {
+  double Mean = 0, Far = 0;
+};
+FrameDifference Compare(const PixelImage& a, const PixelImage& b) {
+  FrameDifference d;
+  size_t n = 0;
+  for (size_t i = 0; i < a.Bytes.size() && i < b.Bytes.size(); ++i) {
+    if (i % 4 == 3) continue;
+    const int diff = std::abs(a.Bytes[i] - b.Bytes[i]);
+    d.Mean += diff;
+    d.Far += diff > 25;
+    ++n;
+  }
+  if (n) {
+    d.Mean /= n;
+    d.Far /= n;
+  }
+  return d;
+}
+
+TEST_F(RendererTest, ShaderPassDrawsWhatTheMeshesDraw) {
+  auto checker = Checker2x2();
+  // Hard edges everywhere, where a channel or a lens put a pixel wrong shows at once.
+  const auto busy = [&](DrawContext& ctx) {
+    for (int y = 0; y < H; y += 20)
+      for (int x = 0; x < W; x += 20) ctx.DrawQuad(checker.get(), Mat3::Identity(), {float(x), float(y), 20, 20}, Uv, Color::White());
+    Scene(ctx);
+  };
+  struct Case {
+    const char* Name;
+    float Aberration, Lens, Vignette;
+    Color VignetteColor;
+    bool Shader;  // a pinching lens leaves a black border: drawn by the meshes
+  };
+  const Case cases[] = {
+      {"aberration alone", 1, 0, 0, Black, true},
+      {"a hit: all three", 1, 20, 0.4f, Black, true},
+      {"strong lens", 0.5f, 100, 0, Black, true},
+      {"pinched lens", 0.7f, -60, 0, Black, false},
+      {"white vignette on top", 1, 20, 0.8f, Color::White(), true},
+  };
+  for (const Case& c : cases) {
+    PostSettings post;
+    post.ChromaticAberration = c.Aberration;
+    post.LensDistortion = c.Lens;
+    post.Vignette = c.Vignette;
+    post.VignetteColor = c.VignetteColor;
+    Shared->SetPostShader(false);
+    const PixelImage meshes = Frame(busy, post);
+    EXPECT_FALSE(Shared->PostShaderUsed()) << c.Name;
+    Shared->SetPostShader(true);
+    const PixelImage shader = Frame(busy, post);
+    EXPECT_EQ(Shared->PostShaderUsed(), c.Shader) << c.Name << ": desktop GL runs the shader pass";
+    const FrameDifference d = Compare(meshes, shader);
+    EXPECT_LT(d.Mean, 2.0) << c.Name;
+    EXPECT_LT(d.Far, 0.01) << c.Name;
+    // The effects really are on: the plain frame differs by far more.
+    EXPECT_GT(Compare(Frame(busy), shader).Far, 5 * d.Far + 0.01) << c.Name;
+  }
+}
+
 TEST_F(RendererTest, ResizesTheHeadlessOutput) {
   ASSERT_TRUE(Shared->Resize(120, 240));
   PixelImage img = Frame([](DrawContext& ctx) { ctx.DrawQuad(nullptr, Mat3::Identity(), {100, 0, 20, 20}, Uv, Red); });
@@ -340,12 +461,21 @@ TEST(RendererWindowTest, ReadsBackAfterPresent) {
   auto r = Renderer::CreateWindowed("test", 64, 32);
   ASSERT_TRUE(r);
   EXPECT_EQ(r->OutputWidth(), 64);
-  DrawContext& ctx = r->BeginFrame(Renderer::CanvasCamera(1, 32), Black);
-  ctx.DrawQuad(nullptr, Mat3::Identity(), {0, 0, 32, 16}, Uv, Red);
-  r->EndFrame();
-  r->Present();
-  const PixelImage img = r->ReadPixels();
-  EXPECT_TRUE(Is(img.At(5, 28), 255, 0, 0));
-  EXPECT_TRUE(Is(img.At(40, 5), 0, 0, 0));
+  PostSettings hit;
+  hit.ChromaticAberration = 1;
+  hit.LensDistortion = 10;
+  // The window's back buffer runs bottom-up: composed plainly or through the effects, the picture
+  // stays the right way up.
+  for (const PostSettings& post : {PostSettings{}, hit}) {
+    DrawContext& ctx = r->BeginFrame(Renderer::CanvasCamera(1, 32), Black);
+    ctx.DrawQuad(nullptr, Mat3::Identity(), {0, 0, 32, 16}, Uv, Red);
+    r->EndFrame(post);
+    r->Present();
+    const PixelImage img = r->ReadPixels();
+    EXPECT_EQ(r->PostShaderUsed(), post.Any()) << "the aberration goes through the shader pass";
+    EXPECT_TRUE(Is(img.At(12, 26), 255, 0, 0, 20)) << post.Any();
+    EXPECT_TRUE(Is(img.At(40, 5), 0, 0, 0)) << post.Any();
+    EXPECT_TRUE(Is(img.At(12, 5), 0, 0, 0)) << post.Any();
+  }
 }
 }  // namespace
