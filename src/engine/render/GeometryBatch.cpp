@@ -29,6 +29,10 @@ void GeometryBatch::DrawTriangles(Texture* texture, const DrawVertex* vertices, 
                                   int indexCount) {
   if (!_Renderer || vertexCount <= 0 || indexCount <= 0) return;
   if (!_Clips.empty() && (_Clips.back().w <= 0 || _Clips.back().h <= 0)) return;  // clipped away entirely
+  // A picture of one colour is that colour: plain triangles look the same and fetch no texels.
+  const bool solid = texture && texture->Solid();
+  const Color solidColor = solid ? texture->SolidColor() : Color::White();
+  if (solid) texture = nullptr;
   SDL_Texture* sdlTexture = nullptr;
   if (texture) {
     sdlTexture = texture->Upload(_Renderer);
@@ -38,7 +42,7 @@ void GeometryBatch::DrawTriangles(Texture* texture, const DrawVertex* vertices, 
   // Without blending the rasteriser writes a pixel without reading what lies below, and a layer that
   // covers whole tiles lets it drop what was drawn under it: most of a full-screen background's cost.
   bool opaque = !texture || texture->Opaque();
-  for (int i = 0; i < vertexCount && opaque; ++i) opaque = vertices[i].Col.A8() == 255;
+  for (int i = 0; i < vertexCount && opaque; ++i) opaque = (vertices[i].Col * solidColor).A8() == 255;
   const SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   if (sdlTexture != _Texture || blend != _Blend) {
     Flush();
@@ -49,7 +53,7 @@ void GeometryBatch::DrawTriangles(Texture* texture, const DrawVertex* vertices, 
   for (int i = 0; i < vertexCount; ++i) {
     const DrawVertex& v = vertices[i];
     const Vec2 p = _WorldToPixel.Apply(v.Pos);
-    _Vertices.push_back({{p.X, p.Y}, ToSdl(v.Col), {v.Uv.X, v.Uv.Y}});
+    _Vertices.push_back({{p.X, p.Y}, ToSdl(solid ? v.Col * solidColor : v.Col), {v.Uv.X, v.Uv.Y}});
   }
   for (int i = 0; i < indexCount; ++i) {
     const int index = indices[i];

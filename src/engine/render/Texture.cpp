@@ -18,17 +18,23 @@ std::unordered_set<Texture*>& Uploaded() {
   return set;
 }
 
-// Every pixel's alpha at its maximum; stops at the first that is not, which for a cut-out is in its
-// first row, so only truly opaque pictures are read through.
-bool AllOpaque(const SDL_Surface* s) {
+// Whether every pixel's alpha is at its maximum and whether every pixel is the same, in one read that
+// stops once both are known to be false (for a cut-out, in its first row).
+void Inspect(const SDL_Surface* s, bool& opaque, bool& solid) {
   const Uint32 mask = s->format->Amask;
-  for (int y = 0; y < s->h; ++y) {
+  const Uint32 first = *static_cast<const Uint32*>(s->pixels);
+  opaque = true;
+  solid = true;
+  for (int y = 0; y < s->h && (opaque || solid); ++y) {
     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-    Uint32 all = mask;
-    for (int x = 0; x < s->w; ++x) all &= row[x];
-    if (all != mask) return false;
+    Uint32 all = mask, same = 0;
+    for (int x = 0; x < s->w; ++x) {
+      all &= row[x];
+      same |= row[x] ^ first;
+    }
+    opaque = opaque && all == mask;
+    solid = solid && same == 0;
   }
-  return true;
 }
 }  // namespace
 
@@ -47,7 +53,19 @@ Texture::Texture(SDL_Surface* surface) {
     surface = converted;
   }
   _Surface = surface;
-  _Opaque = opaqueFormat || (SDL_MUSTLOCK(surface) ? false : AllOpaque(surface));
+  if (!SDL_MUSTLOCK(surface) && surface->w > 0 && surface->h > 0) {
+    bool opaque = false, solid = false;
+    Inspect(surface, opaque, solid);
+    _Opaque = opaqueFormat || opaque;
+    _Solid = solid;
+    if (solid) {
+      Uint8 r = 0, g = 0, b = 0, a = 0;
+      SDL_GetRGBA(*static_cast<const Uint32*>(surface->pixels), surface->format, &r, &g, &b, &a);
+      _SolidColor = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+    }
+  } else {
+    _Opaque = opaqueFormat;
+  }
   _Width = surface->w;
   _Height = surface->h;
 }

@@ -25,6 +25,10 @@ class Texture {
   // True when every pixel is fully opaque (a picture without an alpha channel, or one whose alpha is
   // all 255): drawn with an opaque tint it needs no blending.
   bool Opaque() const { return _Opaque; }
+  // True when every pixel has the same colour (a white square tinted into a dim layer): drawn as
+  // plain colour of SolidColor() it looks the same and samples nothing.
+  bool Solid() const { return _Solid; }
+  Color SolidColor() const { return _SolidColor; }
   // The pixels, while they are still on the CPU (before the first upload, or always when kept).
   SDL_Surface* Surface() const { return _Surface; }
   // Keeps the CPU pixels after upload (tests that read pixels back, screenshots of textures).
@@ -45,6 +49,8 @@ class Texture {
   int _Width = 0, _Height = 0;
   bool _KeepPixels = false;
   bool _Opaque = false;
+  bool _Solid = false;
+  Color _SolidColor;
   void ReleaseGpu();
 };
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -220,6 +221,14 @@ std::shared_ptr<Texture> Picture(uint8_t alpha) {
   return std::make_shared<Texture>(s);
 }
 
+// A 3 × 3 picture of one RGBA colour.
+std::shared_ptr<Texture> Solid(std::array<uint8_t, 4> rgba) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 3, 3, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x) std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4, rgba.data(), 4);
+  return std::make_shared<Texture>(s);
+}
+
 TEST(TextureOpacityTest, KnowsAPictureWithNothingToBlend) {
   EXPECT_TRUE(Picture(255)->Opaque());
   EXPECT_FALSE(Picture(254)->Opaque()) << "one texel short of opaque";
@@ -229,10 +238,19 @@ TEST(TextureOpacityTest, KnowsAPictureWithNothingToBlend) {
   SDL_SetColorKey(keyed, SDL_TRUE, 0);  // every pixel is index 0: all see-through
   EXPECT_FALSE(std::make_shared<Texture>(keyed)->Opaque()) << "a colour key cuts holes";
   EXPECT_FALSE(Texture(nullptr).Opaque());
+
+  EXPECT_FALSE(Picture(255)->Solid());
+  const auto white = Solid({255, 255, 255, 255});
+  EXPECT_TRUE(white->Solid());
+  const Color c = Solid({255, 0, 51, 102})->SolidColor();
+  EXPECT_FLOAT_EQ(c.R, 1);
+  EXPECT_FLOAT_EQ(c.G, 0);
+  EXPECT_FLOAT_EQ(c.B, 0.2f);
+  EXPECT_FLOAT_EQ(c.A, 0.4f);
 }
 
 TEST_F(RendererTest, OpaqueDrawsSkipBlendingAndLookTheSame) {
-  auto opaque = Picture(255), cutOut = Picture(0);
+  auto opaque = Picture(255), cutOut = Picture(0), white = Solid({255, 255, 255, 255}), red = Solid({255, 0, 0, 128});
   struct Case {
     const char* Name;
     Texture* Tex;
@@ -247,6 +265,9 @@ TEST_F(RendererTest, OpaqueDrawsSkipBlendingAndLookTheSame) {
       {"picture with a hole", cutOut.get(), 1, true, 3, 255, 0, 0},
       {"plain colour", nullptr, 1, false, 2, 255, 255, 255},  // joins the opaque blue before it
       {"plain colour, faded", nullptr, 0.5f, true, 3, 128, 128, 255},
+      // A picture of one colour draws as that colour: it joins the plain triangles' batch.
+      {"one-colour picture", white.get(), 1, false, 2, 255, 255, 255},
+      {"one-colour picture, half see-through", red.get(), 1, true, 3, 128, 0, 127},
   };
   for (const Case& c : cases) {
     const PixelImage img = Frame([&](DrawContext& ctx) {
