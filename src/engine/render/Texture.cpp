@@ -18,14 +18,16 @@ std::unordered_set<Texture*>& Uploaded() {
   return set;
 }
 
-// Whether every pixel's alpha is at its maximum and whether every pixel is the same, in one read that
-// stops once both are known to be false (for a cut-out, in its first row).
+// Whether every pixel's alpha is at its maximum (unless `opaque` is already known) and whether every
+// pixel is the same, in one read that stops once neither can hold (for a cut-out, in its first row;
+// for a picture known opaque, at its first change of colour).
 void Inspect(const SDL_Surface* s, bool& opaque, bool& solid) {
   const Uint32 mask = s->format->Amask;
   const Uint32 first = *static_cast<const Uint32*>(s->pixels);
-  opaque = true;
+  const bool known = opaque;
   solid = true;
-  for (int y = 0; y < s->h && (opaque || solid); ++y) {
+  opaque = true;
+  for (int y = 0; y < s->h && ((opaque && !known) || solid); ++y) {
     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
     Uint32 all = mask, same = 0;
     for (int x = 0; x < s->w; ++x) {
@@ -35,6 +37,7 @@ void Inspect(const SDL_Surface* s, bool& opaque, bool& solid) {
     opaque = opaque && all == mask;
     solid = solid && same == 0;
   }
+  opaque = opaque || known;
 }
 }  // namespace
 
@@ -54,9 +57,9 @@ Texture::Texture(SDL_Surface* surface) {
   }
   _Surface = surface;
   if (!SDL_MUSTLOCK(surface) && surface->w > 0 && surface->h > 0) {
-    bool opaque = false, solid = false;
+    bool opaque = opaqueFormat, solid = false;
     Inspect(surface, opaque, solid);
-    _Opaque = opaqueFormat || opaque;
+    _Opaque = opaque;
     _Solid = solid;
     if (solid) {
       Uint8 r = 0, g = 0, b = 0, a = 0;
