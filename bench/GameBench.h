@@ -34,14 +34,16 @@ inline std::filesystem::path FreshFolder(const std::string& tag) {
 }
 
 // Launches the game headless (offscreen video, no sound device, no console log unless the caller's
-// environment asks for other drivers) with its store in `folder`.
+// environment asks for other drivers) with its store in `folder`; `windowed` opens a real 540 × 960
+// window on the display instead (throws when there is none).
 inline std::unique_ptr<engine::Application> Launch(const std::filesystem::path& folder,
-                                                   const PlatformSwitches& switches = ExistingPlayer()) {
+                                                   const PlatformSwitches& switches = ExistingPlayer(),
+                                                   bool windowed = false) {
   engine::log::SetConsoleEnabled(false);
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  if (!windowed) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   engine::AppOptions options;
-  options.Headless = true;
+  options.Headless = !windowed;
   options.AssetRoot = JX_ASSET_DIR;
   auto app = std::make_unique<engine::Application>(options);
   GameEnter::Launch(*app, GameEnter::StorePath(folder.string()));

@@ -100,13 +100,15 @@ DecodedPixels Decode(const std::string& bytes, const char* type, const std::stri
   // Typed: SDL_image need not probe every format it knows before the right one.
   SDL_Surface* decoded = rw ? IMG_LoadTyped_RW(rw, 1, type) : nullptr;
   if (!decoded) return {nullptr, "sprite " + file + ": cannot decode (" + IMG_GetError() + ")"};
+  const bool opaque = !SDL_ISPIXELFORMAT_ALPHA(decoded->format->format) && !decoded->format->palette &&
+                      !SDL_HasColorKey(decoded);
   SDL_Surface* rgba = decoded;
   if (decoded->format->format != SDL_PIXELFORMAT_RGBA32) {
     rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(decoded);
   }
   if (!rgba) return {nullptr, "sprite " + file + ": cannot convert to RGBA (" + SDL_GetError() + ")"};
-  return {rgba, ""};
+  return {rgba, "", opaque};
 }
 
 #ifndef __EMSCRIPTEN__
@@ -258,7 +260,7 @@ std::shared_ptr<Sprite> AssetStore::LoadSprite(const std::string& path) {
     }
     w = decoded.Surface->w;
     h = decoded.Surface->h;
-    sprite->Tex = std::make_shared<Texture>(decoded.Surface);
+    sprite->Tex = std::make_shared<Texture>(decoded.Surface, decoded.Opaque);
   }
   sprite->PixelRect = {0, 0, static_cast<float>(w), static_cast<float>(h)};
   const size_t bytes = static_cast<size_t>(w) * h * 4;

@@ -17,33 +17,43 @@ void GeometryBatch::Begin(SDL_Renderer* renderer, const Mat3& worldToPixel, int 
   _Width = width;
   _Height = height;
   _Texture = nullptr;
+  _Blend = SDL_BLENDMODE_BLEND;
   _Vertices.clear();
   _Indices.clear();
   _Clips.clear();
   _Stats = {};
   SDL_RenderSetClipRect(_Renderer, nullptr);
-  SDL_SetRenderDrawBlendMode(_Renderer, SDL_BLENDMODE_BLEND);  // plain-colour triangles blend like textured ones
 }
 
 void GeometryBatch::DrawTriangles(Texture* texture, const DrawVertex* vertices, int vertexCount, const int* indices,
                                   int indexCount) {
   if (!_Renderer || vertexCount <= 0 || indexCount <= 0) return;
   if (!_Clips.empty() && (_Clips.back().w <= 0 || _Clips.back().h <= 0)) return;  // clipped away entirely
+  // A picture of one colour is that colour: plain triangles look the same and fetch no texels.
+  const bool solid = texture && texture->Solid();
+  const Color solidColor = solid ? texture->SolidColor() : Color::White();
+  if (solid) texture = nullptr;
   SDL_Texture* sdlTexture = nullptr;
   if (texture) {
     sdlTexture = texture->Upload(_Renderer);
     // A texture that cannot be shown draws nothing rather than a white block.
     if (!sdlTexture) return;
   }
-  if (sdlTexture != _Texture) {
+  // Without blending the rasteriser writes a pixel without reading what lies below, and a layer that
+  // covers whole tiles lets it drop what was drawn under it: most of a full-screen background's cost.
+  bool opaque = !texture || texture->Opaque();
+  for (int i = 0; i < vertexCount && opaque; ++i) opaque = (vertices[i].Col * solidColor).A8() == 255;
+  const SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  if (sdlTexture != _Texture || blend != _Blend) {
     Flush();
     _Texture = sdlTexture;
+    _Blend = blend;
   }
   const int base = static_cast<int>(_Vertices.size());
   for (int i = 0; i < vertexCount; ++i) {
     const DrawVertex& v = vertices[i];
     const Vec2 p = _WorldToPixel.Apply(v.Pos);
-    _Vertices.push_back({{p.X, p.Y}, ToSdl(v.Col), {v.Uv.X, v.Uv.Y}});
+    _Vertices.push_back({{p.X, p.Y}, ToSdl(solid ? v.Col * solidColor : v.Col), {v.Uv.X, v.Uv.Y}});
   }
   for (int i = 0; i < indexCount; ++i) {
     const int index = indices[i];
@@ -91,10 +101,14 @@ void GeometryBatch::ApplyClip() {
 
 void GeometryBatch::Flush() {
   if (_Indices.empty()) return;
+  // SDL takes the blend mode of a textured draw from the texture, of a plain one from the renderer.
+  if (_Texture) SDL_SetTextureBlendMode(_Texture, _Blend);
+  else SDL_SetRenderDrawBlendMode(_Renderer, _Blend);
   SDL_RenderGeometry(_Renderer, _Texture, _Vertices.data(), static_cast<int>(_Vertices.size()), _Indices.data(),
                      static_cast<int>(_Indices.size()));
   _Stats.DrawCalls += 1;
   _Stats.Triangles += static_cast<int>(_Indices.size()) / 3;
+  if (_Blend == SDL_BLENDMODE_NONE) _Stats.OpaqueTriangles += static_cast<int>(_Indices.size()) / 3;
   _Vertices.clear();
   _Indices.clear();
 }

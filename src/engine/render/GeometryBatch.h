@@ -1,5 +1,6 @@
 // The renderer's draw context: maps world units to pixels and gathers consecutive triangles of one
-// texture into one SDL_RenderGeometry call; clip changes end a batch.
+// texture and blend mode into one SDL_RenderGeometry call; clip changes end a batch. Opaque triangles
+// (an opaque picture or plain colour with every vertex at full alpha) draw without blending.
 #pragma once
 #include <SDL.h>
 
@@ -12,6 +13,7 @@ namespace engine {
 struct BatchStats {
   int DrawCalls = 0;   // SDL_RenderGeometry calls
   int Triangles = 0;
+  int OpaqueTriangles = 0;  // of them, drawn without blending
 };
 
 class GeometryBatch final : public DrawContext {
@@ -36,6 +38,7 @@ class GeometryBatch final : public DrawContext {
   Mat3 _WorldToPixel;
   int _Width = 0, _Height = 0;
   SDL_Texture* _Texture = nullptr;  // of the gathered triangles
+  SDL_BlendMode _Blend = SDL_BLENDMODE_BLEND;
   std::vector<SDL_Vertex> _Vertices;
   std::vector<int> _Indices;
   std::vector<SDL_Rect> _Clips;     // pixels, each already inside the one below it

@@ -33,9 +33,26 @@ Vec2 Distort(Vec2 pixel, int width, int height, float lensDistortion) {
   return centre + d * (1 + k * (1 - rSq));
 }
 
-PostMesh FrameMesh(int width, int height, float lensDistortion, float channelScale, Color color) {
+Vec2 Undistort(Vec2 pixel, int width, int height, float lensDistortion, float channelScale) {
+  const Vec2 centre{width * 0.5f, height * 0.5f};
+  const Vec2 d = (pixel - centre) * (channelScale != 0 ? 1 / channelScale : 1.0f);
+  const float k = std::clamp(lensDistortion / 100.0f, -1.0f, 1.0f) * 0.5f;
+  const float corner = std::sqrt(centre.X * centre.X + centre.Y * centre.Y);
+  const float target = corner > 0 ? std::sqrt(d.X * d.X + d.Y * d.Y) / corner : 0;
+  if (k == 0 || target <= 0) return centre + d;
+  // Radially the lens maps r to r (1 + k - k r²), r in corner distances; Newton from r itself.
+  float r = target;
+  for (int i = 0; i < 8; ++i) {
+    const float f = r * (1 + k - k * r * r) - target;
+    const float slope = std::max(1 + k - 3 * k * r * r, 0.05f);
+    r -= f / slope;
+  }
+  return centre + d * (r / target);
+}
+
+PostMesh FrameMesh(int width, int height, float lensDistortion, float channelScale, Color color, float vignette) {
   PostMesh mesh;
-  const int cells = lensDistortion != 0 ? GridCells : 1;
+  const int cells = lensDistortion != 0 || vignette > 0 ? GridCells : 1;
   const Vec2 centre{width * 0.5f, height * 0.5f};
   for (int row = 0; row <= cells; ++row)
     for (int col = 0; col <= cells; ++col) {
@@ -43,7 +60,14 @@ PostMesh FrameMesh(int width, int height, float lensDistortion, float channelSca
       Vec2 p{u * width, v * height};
       if (lensDistortion != 0) p = Distort(p, width, height, lensDistortion);
       p = centre + (p - centre) * channelScale;
-      mesh.Vertices.push_back({p, color, {u, v}});
+      Color c = color;
+      if (vignette > 0) {
+        const float keep = 1 - VignetteCover(p, width, height, vignette);
+        c.R *= keep;
+        c.G *= keep;
+        c.B *= keep;
+      }
+      mesh.Vertices.push_back({p, c, {u, v}});
     }
   GridIndices(mesh, cells);
   return mesh;
@@ -57,19 +81,24 @@ Vec3 ChannelScales(float chromaticAberration) {
   return {1 + 2 * s, 1 + s, 1};
 }
 
+float VignetteCover(Vec2 pixel, int width, int height, float intensity) {
+  if (width <= 0 || height <= 0) return 0;
+  // Distance from the centre with the edges' midpoints at 1 and the corners at √2.
+  const float dx = pixel.X / width * 2 - 1, dy = pixel.Y / height * 2 - 1;
+  const float d = std::sqrt(dx * dx + dy * dy);
+  return std::clamp(std::clamp(intensity, 0.0f, 1.0f) * 1.25f * SmoothStep(0.3f, 1.35f, d), 0.0f, 1.0f);
+}
+
 PostMesh VignetteMesh(int width, int height, float intensity, Color color) {
   PostMesh mesh;
   const int cells = GridCells;
-  const float strength = std::clamp(intensity, 0.0f, 1.0f);
   for (int row = 0; row <= cells; ++row)
     for (int col = 0; col <= cells; ++col) {
       const float u = static_cast<float>(col) / cells, v = static_cast<float>(row) / cells;
-      // Distance from the centre with the edges' midpoints at 1 and the corners at √2.
-      const float dx = u * 2 - 1, dy = v * 2 - 1;
-      const float d = std::sqrt(dx * dx + dy * dy);
+      const Vec2 p{u * width, v * height};
       Color c = color;
-      c.A = color.A * std::clamp(strength * 1.25f * SmoothStep(0.3f, 1.35f, d), 0.0f, 1.0f);
-      mesh.Vertices.push_back({{u * width, v * height}, c, {u, v}});
+      c.A = color.A * VignetteCover(p, width, height, intensity);
+      mesh.Vertices.push_back({p, c, {u, v}});
     }
   GridIndices(mesh, cells);
   return mesh;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/render/backend/GlPostPass.h"
 #include "engine/render/backend/RenderBackend.h"
 
 namespace engine {
@@ -236,6 +237,7 @@ void Renderer::DrawMesh(SDL_Texture* texture, const PostMesh& mesh) {
 
 void Renderer::Compose(const PostSettings& post) {
   SDL_Renderer* r = Sdl();
+  _PostShaderUsed = false;
   if (!_Frame) {  // the scene was drawn onto the output directly
     SDL_SetRenderTarget(r, _Backend->Output());
     return;
@@ -249,6 +251,29 @@ void Renderer::Compose(const PostSettings& post) {
   SDL_SetRenderTarget(r, _Backend->Output());
   SDL_RenderSetClipRect(r, nullptr);
   const int width = OutputWidth(), height = OutputHeight();
+  // A black vignette only darkens, so it rides on the frame's own pass; another colour still needs
+  // its own blended pass over the output.
+  const Color& vc = post.VignetteColor;
+  const bool foldVignette = post.Vignette > 0 && vc.R8() == 0 && vc.G8() == 0 && vc.B8() == 0;
+  const float folded = foldVignette ? post.Vignette * vc.A : 0;
+  const auto ownVignettePass = [&] {
+    if (post.Vignette <= 0 || foldVignette) return;
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    DrawMesh(nullptr, post::VignetteMesh(width, height, post.Vignette, post.VignetteColor));
+  };
+  // The aberration's three passes are the costly ones: one shader pass does them all where it can
+  // (a pinching lens, which leaves a black border, keeps the meshes).
+  if (post.ChromaticAberration > 0 && post.LensDistortion >= 0 && _PostShaderAllowed) {
+    if (!_PostPassTried) {
+      _PostPassTried = true;
+      _PostPass = GlPostPass::Create(r);
+    }
+    if (_PostPass && _PostPass->Draw(r, _Frame, width, height, _Backend->Output() == nullptr, post, folded)) {
+      _PostShaderUsed = true;
+      ownVignettePass();
+      return;
+    }
+  }
   // Every mesh covers the whole output unless the lens pinches the picture inwards.
   const bool covers = post.LensDistortion >= 0;
   if (!covers) {
@@ -259,23 +284,20 @@ void Renderer::Compose(const PostSettings& post) {
     // One pass per channel, each at its own scale: red replaces, green and blue add onto it.
     const Vec3 scale = post::ChannelScales(post.ChromaticAberration);
     SDL_SetTextureBlendMode(_Frame, covers ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_ADD);
-    DrawMesh(_Frame, post::FrameMesh(width, height, post.LensDistortion, scale.X, {1, 0, 0, 1}));
+    DrawMesh(_Frame, post::FrameMesh(width, height, post.LensDistortion, scale.X, {1, 0, 0, 1}, folded));
     SDL_SetTextureBlendMode(_Frame, SDL_BLENDMODE_ADD);
-    DrawMesh(_Frame, post::FrameMesh(width, height, post.LensDistortion, scale.Y, {0, 1, 0, 1}));
-    DrawMesh(_Frame, post::FrameMesh(width, height, post.LensDistortion, scale.Z, {0, 0, 1, 1}));
+    DrawMesh(_Frame, post::FrameMesh(width, height, post.LensDistortion, scale.Y, {0, 1, 0, 1}, folded));
+    DrawMesh(_Frame, post::FrameMesh(width, height, post.LensDistortion, scale.Z, {0, 0, 1, 1}, folded));
   } else {
     SDL_SetTextureBlendMode(_Frame, SDL_BLENDMODE_NONE);
     // A copy pixel for pixel samples texel centres, where nearest and linear agree; nearest costs
     // llvmpipe half as much, and this copy runs for every frame a window shows.
     const bool straight = post.LensDistortion == 0 && width == _FrameWidth && height == _FrameHeight;
     SDL_SetTextureScaleMode(_Frame, straight ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    DrawMesh(_Frame, post::FrameMesh(width, height, post.LensDistortion, 1, Color::White()));
+    DrawMesh(_Frame, post::FrameMesh(width, height, post.LensDistortion, 1, Color::White(), folded));
     SDL_SetTextureScaleMode(_Frame, SDL_ScaleModeLinear);
   }
-  if (post.Vignette > 0) {
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    DrawMesh(nullptr, post::VignetteMesh(width, height, post.Vignette, post.VignetteColor));
-  }
+  ownVignettePass();
 }
 
 PixelImage Renderer::ReadPixels() {

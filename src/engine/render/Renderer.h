@@ -17,6 +17,7 @@
 namespace engine {
 
 class RenderBackend;
+class GlPostPass;
 
 // Pixels read back from the output: RGBA bytes, rows from the top.
 struct PixelImage {
@@ -91,6 +92,11 @@ class Renderer {
   SDL_Window* Window() const;
   // Draw calls and triangles of the last frame's scene (the composition not counted).
   const BatchStats& LastFrameStats() const { return _Stats; }
+  // Whether the chromatic aberration may be drawn in one shader pass where the renderer has one (the
+  // default), or always as the three passes of meshes; both draw the same picture.
+  void SetPostShader(bool allowed) { _PostShaderAllowed = allowed; }
+  // True when the last composition went through the shader pass.
+  bool PostShaderUsed() const { return _PostShaderUsed; }
 
  private:
   explicit Renderer(std::unique_ptr<RenderBackend> backend);
@@ -116,6 +122,10 @@ class Renderer {
   bool _RecordValid = false;          // _LastRecord is what the frame target holds
   FrameRecord _Record, _LastRecord;   // the frame being drawn, the last one finished
   std::vector<PixelBox> _Damage;
+  bool _PostShaderAllowed = true;
+  bool _PostPassTried = false;
+  bool _PostShaderUsed = false;
+  std::unique_ptr<GlPostPass> _PostPass;  // after _Backend: destroyed while its GL context lives
 };
 
 }  // namespace engine

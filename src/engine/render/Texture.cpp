@@ -17,6 +17,28 @@ std::unordered_set<Texture*>& Uploaded() {
   static std::unordered_set<Texture*> set;
   return set;
 }
+
+// Whether every pixel's alpha is at its maximum (unless `opaque` is already known) and whether every
+// pixel is the same, in one read that stops once neither can hold (for a cut-out, in its first row;
+// for a picture known opaque, at its first change of colour).
+void Inspect(const SDL_Surface* s, bool& opaque, bool& solid) {
+  const Uint32 mask = s->format->Amask;
+  const Uint32 first = *static_cast<const Uint32*>(s->pixels);
+  const bool known = opaque;
+  solid = true;
+  opaque = true;
+  for (int y = 0; y < s->h && ((opaque && !known) || solid); ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    Uint32 all = mask, same = 0;
+    for (int x = 0; x < s->w; ++x) {
+      all &= row[x];
+      same |= row[x] ^ first;
+    }
+    opaque = opaque && all == mask;
+    solid = solid && same == 0;
+  }
+  opaque = opaque || known;
+}
 }  // namespace
 
 uint64_t Texture::NextSerial() {
@@ -24,8 +46,18 @@ uint64_t Texture::NextSerial() {
   return ++next;
 }
 
-Texture::Texture(SDL_Surface* surface) {
+Texture::Texture(SDL_Surface* surface, bool opaque) {
   if (!surface) return;
+  Adopt(surface, opaque);
+  if (!_Surface) return;
+  _Width = _Surface->w;
+  _Height = _Surface->h;
+}
+
+void Texture::Adopt(SDL_Surface* surface, bool opaque) const {
+  // A format without alpha and without a colour key is opaque by construction; no need to look.
+  const bool opaqueFormat = opaque || (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format) &&
+                                       !surface->format->palette && !SDL_HasColorKey(surface));
   if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(surface);
@@ -36,8 +68,19 @@ Texture::Texture(SDL_Surface* surface) {
     surface = converted;
   }
   _Surface = surface;
-  _Width = surface->w;
-  _Height = surface->h;
+  _Opaque = opaqueFormat;
+  _Solid = false;
+  if (!SDL_MUSTLOCK(surface) && surface->w > 0 && surface->h > 0) {
+    bool isOpaque = opaqueFormat, solid = false;
+    Inspect(surface, isOpaque, solid);
+    _Opaque = isOpaque;
+    _Solid = solid;
+    if (solid) {
+      Uint8 r = 0, g = 0, b = 0, a = 0;
+      SDL_GetRGBA(*static_cast<const Uint32*>(surface->pixels), surface->format, &r, &g, &b, &a);
+      _SolidColor = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+    }
+  }
 }
 
 Texture::Texture(int width, int height, std::shared_future<DecodedPixels> pixels)
@@ -58,7 +101,7 @@ void Texture::Resolve() const {
     SDL_FreeSurface(decoded.Surface);
     return;
   }
-  _Surface = decoded.Surface;
+  Adopt(decoded.Surface, decoded.Opaque);
 }
 
 Texture::~Texture() {

@@ -20,12 +20,14 @@ namespace engine {
 struct DecodedPixels {
   SDL_Surface* Surface = nullptr;
   std::string Error;
+  bool Opaque = false;  // the source had no alpha channel, so there is no need to look for one
 };
 
 class Texture {
  public:
   // Takes ownership of a surface (converted to RGBA32 when it is not); null gives an empty texture.
-  explicit Texture(SDL_Surface* surface);
+  // `opaque` says the pixels are known to have no transparency (a source without an alpha channel).
+  explicit Texture(SDL_Surface* surface, bool opaque = false);
   // A width x height texture whose pixels arrive through `pixels` (owned once they do). A failed decode
   // is logged on the thread that first needs the pixels, and the texture then has nothing to draw.
   Texture(int width, int height, std::shared_future<DecodedPixels> pixels);
@@ -38,6 +40,19 @@ class Texture {
   // A number no other texture of this process ever had: a texture freed and another made at the same
   // address must not pass for the same picture when frames are compared.
   uint64_t Serial() const { return _Serial; }
+  // True when every pixel is fully opaque (a picture without an alpha channel, or one whose alpha is
+  // all 255): drawn with an opaque tint it needs no blending. Waits for pixels still decoding.
+  bool Opaque() const {
+    Resolve();
+    return _Opaque;
+  }
+  // True when every pixel has the same colour (a white square tinted into a dim layer): drawn as
+  // plain colour of SolidColor() it looks the same and samples nothing.
+  bool Solid() const {
+    Resolve();
+    return _Solid;
+  }
+  Color SolidColor() const { return _SolidColor; }
   // The pixels, while they are still on the CPU (before the first upload, or always when kept); waits
   // for pixels still decoding.
   SDL_Surface* Surface() const {
@@ -70,6 +85,12 @@ class Texture {
   bool _KeepPixels = false;
   uint64_t _Serial = NextSerial();
   static uint64_t NextSerial();
+  // Known once the pixels are: set where they are adopted (the constructor or Resolve).
+  mutable bool _Opaque = false;
+  mutable bool _Solid = false;
+  mutable Color _SolidColor;
+  // Converts to RGBA32 and classifies; `opaque` says the source had no alpha at all.
+  void Adopt(SDL_Surface* surface, bool opaque) const;
   void ReleaseGpu();
 };
 

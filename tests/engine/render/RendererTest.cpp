@@ -5,6 +5,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -210,6 +213,199 @@ TEST_F(RendererTest, PostEffectsChangeThePictureOnlyWhenOn) {
   EXPECT_LT(dimmed.At(2, 50).R, dimmed.At(50, 50).R);
 }
 
+// A 2 × 2 picture: `alpha` in its last texel, the others opaque.
+std::shared_ptr<Texture> Picture(uint8_t alpha) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+  const uint8_t px[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, alpha};
+  for (int y = 0; y < 2; ++y) std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, px + y * 8, 8);
+  return std::make_shared<Texture>(s);
+}
+
+// A 3 × 3 picture of one RGBA colour.
+std::shared_ptr<Texture> Solid(std::array<uint8_t, 4> rgba) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 3, 3, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x) std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4, rgba.data(), 4);
+  return std::make_shared<Texture>(s);
+}
+
+TEST(TextureOpacityTest, KnowsAPictureWithNothingToBlend) {
+  EXPECT_TRUE(Picture(255)->Opaque());
+  EXPECT_FALSE(Picture(254)->Opaque()) << "one texel short of opaque";
+  EXPECT_TRUE(std::make_shared<Texture>(SDL_CreateRGBSurfaceWithFormat(0, 3, 3, 24, SDL_PIXELFORMAT_RGB24))->Opaque())
+      << "no alpha channel";
+  SDL_Surface* keyed = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 8, SDL_PIXELFORMAT_INDEX8);
+  SDL_SetColorKey(keyed, SDL_TRUE, 0);  // every pixel is index 0: all see-through
+  EXPECT_FALSE(std::make_shared<Texture>(keyed)->Opaque()) << "a colour key cuts holes";
+  EXPECT_FALSE(Texture(nullptr).Opaque());
+
+  EXPECT_FALSE(Picture(255)->Solid());
+  const auto white = Solid({255, 255, 255, 255});
+  EXPECT_TRUE(white->Solid());
+  const Color c = Solid({255, 0, 51, 102})->SolidColor();
+  EXPECT_FLOAT_EQ(c.R, 1);
+  EXPECT_FLOAT_EQ(c.G, 0);
+  EXPECT_FLOAT_EQ(c.B, 0.2f);
+  EXPECT_FLOAT_EQ(c.A, 0.4f);
+}
+
+TEST_F(RendererTest, OpaqueDrawsSkipBlendingAndLookTheSame) {
+  auto opaque = Picture(255), cutOut = Picture(0), white = Solid({255, 255, 255, 255}), red = Solid({255, 0, 0, 128});
+  struct Case {
+    const char* Name;
+    Texture* Tex;
+    float Alpha;           // of the vertex colour
+    bool Blended;
+    int Calls;
+    int R, G, B;           // expected at the top-left texel's pixel, over blue
+  };
+  const Case cases[] = {
+      {"opaque picture", opaque.get(), 1, false, 3, 255, 0, 0},
+      {"opaque picture, faded", opaque.get(), 0.5f, true, 3, 128, 0, 128},
+      {"picture with a hole", cutOut.get(), 1, true, 3, 255, 0, 0},
+      {"plain colour", nullptr, 1, false, 2, 255, 255, 255},  // joins the opaque blue before it
+      {"plain colour, faded", nullptr, 0.5f, true, 3, 128, 128, 255},
+      // A picture of one colour draws as that colour: it joins the plain triangles' batch.
+      {"one-colour picture", white.get(), 1, false, 2, 255, 255, 255},
+      {"one-colour picture, half see-through", red.get(), 1, true, 3, 128, 0, 127},
+  };
+  for (const Case& c : cases) {
+    const PixelImage img = Frame([&](DrawContext& ctx) {
+      ctx.DrawQuad(nullptr, Mat3::Identity(), {0, 0, W, H}, Uv, {0, 0, 1, 0.5f});  // blended: blue over black
+      ctx.DrawQuad(nullptr, Mat3::Identity(), {0, 0, W, H}, Uv, Blue);
+      ctx.DrawQuad(c.Tex, Mat3::Identity(), {0, 0, 100, 100}, Uv, {1, 1, 1, c.Alpha});
+    });
+    const BatchStats& stats = Shared->LastFrameStats();
+    EXPECT_EQ(stats.DrawCalls, c.Calls) << c.Name << ": a change of blending ends a batch";
+    EXPECT_EQ(stats.OpaqueTriangles, c.Blended ? 2 : 4) << c.Name;
+    EXPECT_TRUE(Is(img.At(10, 10), c.R, c.G, c.B, 3)) << c.Name;
+    if (c.Tex == cutOut.get()) {
+      EXPECT_TRUE(Is(img.At(90, 90), 0, 0, 255, 3)) << c.Name << ": the hole shows what is below";
+    }
+  }
+}
+
+// What the frame looks like under a black vignette drawn as its own pass over `frame`: every pixel
+// darkened by the vignette's cover at its centre.
+PixelImage DarkenedByVignette(PixelImage frame, float intensity) {
+  for (int y = 0; y < frame.Height; ++y)
+    for (int x = 0; x < frame.Width; ++x) {
+      const float keep = 1 - post::VignetteCover({x + 0.5f, y + 0.5f}, frame.Width, frame.Height, intensity);
+      uint8_t* p = &frame.Bytes[(static_cast<size_t>(y) * frame.Width + x) * 4];
+      for (int i = 0; i < 3; ++i) p[i] = static_cast<uint8_t>(std::lround(p[i] * keep));
+    }
+  return frame;
+}
+
+TEST_F(RendererTest, VignetteOnTheFrameMeshMatchesASeparatePass) {
+  auto checker = Checker2x2();
+  const auto busy = [&](DrawContext& ctx) {
+    ctx.DrawQuad(checker.get(), Mat3::Identity(), {0, 0, W, H}, Uv, {1, 1, 1, 0.8f});
+    Scene(ctx);
+  };
+  struct Case {
+    const char* Name;
+    float Aberration, Lens, Vignette;
+  };
+  const Case cases[] = {
+      {"vignette alone", 0, 0, 0.6f},
+      {"with the lens", 0, 30, 1},
+      {"all three, as a hit", 1, 20, 0.4f},
+      {"pinched lens", 0.5f, -40, 0.8f},
+  };
+  for (const Case& c : cases) {
+    PostSettings without;
+    without.ChromaticAberration = c.Aberration;
+    without.LensDistortion = c.Lens;
+    PostSettings with = without;
+    with.Vignette = c.Vignette;
+    const PixelImage expected = DarkenedByVignette(Frame(busy, without), c.Vignette);
+    const PixelImage got = Frame(busy, with);
+    ASSERT_EQ(got.Bytes.size(), expected.Bytes.size());
+    int worst = 0;
+    double sum = 0;
+    for (size_t i = 0; i < got.Bytes.size(); ++i) {
+      if (i % 4 == 3) continue;
+      const int d = std::abs(got.Bytes[i] - expected.Bytes[i]);
+      worst = std::max(worst, d);
+      sum += d;
+    }
+    EXPECT_LE(worst, 12) << c.Name;
+    EXPECT_LT(sum / (got.Bytes.size() * 3 / 4), 1.0) << c.Name;
+  }
+
+  // A vignette of another colour is not a darkening: it still tints the edges towards its colour.
+  PostSettings white;
+  white.Vignette = 1;
+  white.VignetteColor = Color::White();
+  const PixelImage lit = Frame([](DrawContext& ctx) { ctx.DrawQuad(nullptr, Mat3::Identity(), {0, 0, W, H}, Uv, Black); }, white);
+  EXPECT_GT(lit.At(1, 1).R, 190) << "the corners go white";
+  EXPECT_LT(lit.At(100, 50).R, 15) << "the centre stays black";
+}
+
+// Differences between two frames: the mean over every colour value, and the share of values apart by
+// more than a tenth of the range (an edge landing a pixel off).
+struct FrameDifference {
+  double Mean = 0, Far = 0;
+};
+FrameDifference Compare(const PixelImage& a, const PixelImage& b) {
+  FrameDifference d;
+  size_t n = 0;
+  for (size_t i = 0; i < a.Bytes.size() && i < b.Bytes.size(); ++i) {
+    if (i % 4 == 3) continue;
+    const int diff = std::abs(a.Bytes[i] - b.Bytes[i]);
+    d.Mean += diff;
+    d.Far += diff > 25;
+    ++n;
+  }
+  if (n) {
+    d.Mean /= n;
+    d.Far /= n;
+  }
+  return d;
+}
+
+TEST_F(RendererTest, ShaderPassDrawsWhatTheMeshesDraw) {
+  auto checker = Checker2x2();
+  // Hard edges everywhere, where a channel or a lens put a pixel wrong shows at once.
+  const auto busy = [&](DrawContext& ctx) {
+    for (int y = 0; y < H; y += 20)
+      for (int x = 0; x < W; x += 20) ctx.DrawQuad(checker.get(), Mat3::Identity(), {float(x), float(y), 20, 20}, Uv, Color::White());
+    Scene(ctx);
+  };
+  struct Case {
+    const char* Name;
+    float Aberration, Lens, Vignette;
+    Color VignetteColor;
+    bool Shader;  // a pinching lens leaves a black border: drawn by the meshes
+  };
+  const Case cases[] = {
+      {"aberration alone", 1, 0, 0, Black, true},
+      {"a hit: all three", 1, 20, 0.4f, Black, true},
+      {"strong lens", 0.5f, 100, 0, Black, true},
+      {"pinched lens", 0.7f, -60, 0, Black, false},
+      {"white vignette on top", 1, 20, 0.8f, Color::White(), true},
+  };
+  for (const Case& c : cases) {
+    PostSettings post;
+    post.ChromaticAberration = c.Aberration;
+    post.LensDistortion = c.Lens;
+    post.Vignette = c.Vignette;
+    post.VignetteColor = c.VignetteColor;
+    Shared->SetPostShader(false);
+    const PixelImage meshes = Frame(busy, post);
+    EXPECT_FALSE(Shared->PostShaderUsed()) << c.Name;
+    Shared->SetPostShader(true);
+    const PixelImage shader = Frame(busy, post);
+    EXPECT_EQ(Shared->PostShaderUsed(), c.Shader) << c.Name << ": desktop GL runs the shader pass";
+    const FrameDifference d = Compare(meshes, shader);
+    EXPECT_LT(d.Mean, 2.0) << c.Name;
+    EXPECT_LT(d.Far, 0.01) << c.Name;
+    // The effects really are on: the plain frame differs by far more.
+    EXPECT_GT(Compare(Frame(busy), shader).Far, 5 * d.Far + 0.01) << c.Name;
+  }
+}
+
 TEST_F(RendererTest, ResizesTheHeadlessOutput) {
   ASSERT_TRUE(Shared->Resize(120, 240));
   PixelImage img = Frame([](DrawContext& ctx) { ctx.DrawQuad(nullptr, Mat3::Identity(), {100, 0, 20, 20}, Uv, Red); });
@@ -286,12 +482,21 @@ TEST(RendererWindowTest, ReadsBackAfterPresent) {
   auto r = Renderer::CreateWindowed("test", 64, 32);
   ASSERT_TRUE(r);
   EXPECT_EQ(r->OutputWidth(), 64);
-  DrawContext& ctx = r->BeginFrame(Renderer::CanvasCamera(1, 32), Black);
-  ctx.DrawQuad(nullptr, Mat3::Identity(), {0, 0, 32, 16}, Uv, Red);
-  r->EndFrame();
-  r->Present();
-  const PixelImage img = r->ReadPixels();
-  EXPECT_TRUE(Is(img.At(5, 28), 255, 0, 0));
-  EXPECT_TRUE(Is(img.At(40, 5), 0, 0, 0));
+  PostSettings hit;
+  hit.ChromaticAberration = 1;
+  hit.LensDistortion = 10;
+  // The window's back buffer runs bottom-up: composed plainly or through the effects, the picture
+  // stays the right way up.
+  for (const PostSettings& post : {PostSettings{}, hit}) {
+    DrawContext& ctx = r->BeginFrame(Renderer::CanvasCamera(1, 32), Black);
+    ctx.DrawQuad(nullptr, Mat3::Identity(), {0, 0, 32, 16}, Uv, Red);
+    r->EndFrame(post);
+    r->Present();
+    const PixelImage img = r->ReadPixels();
+    EXPECT_EQ(r->PostShaderUsed(), post.Any()) << "the aberration goes through the shader pass";
+    EXPECT_TRUE(Is(img.At(12, 26), 255, 0, 0, 20)) << post.Any();
+    EXPECT_TRUE(Is(img.At(40, 5), 0, 0, 0)) << post.Any();
+    EXPECT_TRUE(Is(img.At(12, 5), 0, 0, 0)) << post.Any();
+  }
 }
 }  // namespace

@@ -1,0 +1,260 @@
+// One busy frame of every screen of the game, in the real game at 540 × 960 with its real layouts and
+// pictures: the frame's update, its drawing and the post effects, timed on the wall clock until the GL
+// work is finished (llvmpipe draws in its own threads, so the main thread's CPU time says nothing).
+// Each benchmark reports the 50th and 90th percentile of its frames; bench/frames.sh runs them on two
+// cores and prints the table. The window variant needs a display (xvfb-run); it is skipped without one.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameBench.h"
+#include "engine/app/Application.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/RecyclingList.h"
+#include "framework/audio/EffectManager.h"
+#include "framework/ui/UIManager.h"
+#include "game/config/Config.h"
+#include "game/data/ConstDef.h"
+#include "game/data/Data.h"
+#include "game/panels/EventPanel.h"
+#include "game/panels/ForgePanel.h"
+#include "game/panels/MainPanel.h"
+#include "game/panels/MenuPanel.h"
+#include "game/panels/PlayerInfoPanel.h"
+#include "game/panels/ShopPanel.h"
+#include "game/panels/SwordPanel.h"
+#include "game/script/ScriptRunner.h"
+
+namespace {
+
+constexpr int WarmFrames = 30;     // caches filled, grow-ins finished
+constexpr int MeasuredFrames = 400;
+
+// A game of the benchmark's own, shut down with its folder at the end.
+struct Game {
+  explicit Game(const std::string& tag, bool windowed = false)
+      : Folder(gamebench::FreshFolder(tag)), App(gamebench::Launch(Folder, gamebench::ExistingPlayer(), windowed)) {
+    Runner = std::make_unique<ScriptRunner>(*App);
+    gamebench::AdvanceToMenu(*App);
+  }
+  ~Game() {
+    Runner.reset();
+    App.reset();
+    GameEnter::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(Folder, ignored);
+  }
+  bool Run(std::initializer_list<std::string> lines) {
+    for (const std::string& line : lines) {
+      std::string error;
+      if (!Runner->RunLine(line, error)) {
+        Error = line + ": " + error;
+        return false;
+      }
+    }
+    return true;
+  }
+  // A life in progress at realm 3 with jade, rocks, a full rack and half the sword kinds found, on its
+  // main screen: the background every in-life screen opens over.
+  bool EnterLife() {
+    if (!Run({"{\"call\": [\"Script.SkipStoryEvents\"]}"})) return false;
+    PlayerData& p = *Data::PlayerData;
+    p.GameStart = true;
+    p.Level = 3;
+    p.LevelQulity = 3;
+    p.Exp = 500;
+    p.Life = 40;
+    p.MonsterLevel = 3;
+    p.Time = 40;
+    p.RandomSeed = 20240310;
+    p.ItemData.ItemList = {{ConstDef::SoltId, 6}, {ConstDef::JadeId, 500}, {ConstDef::MetalRockId, 3}};
+    p.SwordData.SwordList = {{1, 101, 0, 0}, {2, 102, 0, 0}, {3, 103, 0, 0}, {4, 308, 0, 0}, {5, 104, 0, 0}};
+    bool take = true;
+    for (const cfg::Sword& row : Config::Table().TbSword().DataList()) {
+      if (take) p.SwordData.UnlockList.push_back(row.Id);
+      take = !take;
+    }
+    MenuPanel* menu = UIManager::Instance().Get<MenuPanel>();
+    if (!menu) return (Error = "no menu", false);
+    menu->OnContinueBtnClick();  // the main screen opens and the life is entered, as the menu does
+    App->Advance(1.0);
+    return UIManager::Instance().Get<MainPanel>() != nullptr || (Error = "no main screen", false);
+  }
+
+  std::filesystem::path Folder;
+  std::unique_ptr<engine::Application> App;
+  std::unique_ptr<ScriptRunner> Runner;
+  std::string Error;
+};
+
+// Waits until the GL work of the frame is done: glFinish through SDL's context (the window and the
+// offscreen output alike).
+void FinishGl() {
+  using Fn = void (*)();
+  static Fn finish = reinterpret_cast<Fn>(SDL_GL_GetProcAddress("glFinish"));
+  if (finish) finish();
+}
+
+// Times `MeasuredFrames` whole frames after `WarmFrames`: `beforeFrame` (the screen's own motion), one
+// step of the runtime, drawing, presenting, and the GL work finished.
+void MeasureFrames(benchmark::State& state, Game& game, const std::function<void()>& beforeFrame) {
+  engine::Renderer* renderer = game.App->GetRenderer();
+  if (!renderer) {
+    state.SkipWithError("no renderer");
+    return;
+  }
+  engine::Runtime& rt = game.App->GetRuntime();
+  const auto frame = [&] {
+    if (beforeFrame) beforeFrame();
+    rt.Step(1.0 / 60);
+    game.App->RenderFrame();
+    renderer->Present();
+    FinishGl();
+  };
+  for (int i = 0; i < WarmFrames; ++i) frame();
+  std::vector<double> ms;
+  ms.reserve(MeasuredFrames);
+  for (auto _ : state) {
+    const gamebench::Clock::time_point start = gamebench::Clock::now();
+    frame();
+    const double took = std::chrono::duration<double>(gamebench::Clock::now() - start).count();
+    state.SetIterationTime(took);
+    ms.push_back(took * 1000);
+  }
+  std::sort(ms.begin(), ms.end());
+  if (!ms.empty()) {
+    state.counters["p50_ms"] = ms[ms.size() / 2];
+    state.counters["p90_ms"] = ms[std::min(ms.size() - 1, ms.size() * 9 / 10)];
+  }
+  state.counters["draw_calls"] = renderer->LastFrameStats().DrawCalls;
+  state.counters["software"] = renderer->IsSoftware() ? 1 : 0;
+  state.SetLabel(renderer->BackendName());
+}
+
+void BM_MenuFrame(benchmark::State& state) {
+  Game game("frames-menu");
+  if (!ScriptRunner::FindPanel("MenuPanel")) return state.SkipWithError("no menu");
+  MeasureFrames(state, game, {});
+}
+
+// The menu in a real window (a display is needed: xvfb-run).
+void BM_MenuWindowFrame(benchmark::State& state) {
+  std::unique_ptr<Game> game;
+  try {
+    game = std::make_unique<Game>("frames-window", true);
+  } catch (const std::exception& e) {
+    return state.SkipWithError(e.what());
+  }
+  if (!ScriptRunner::FindPanel("MenuPanel")) return state.SkipWithError("no menu");
+  MeasureFrames(state, *game, [&] {
+    // The window's own events, as its loop polls them every frame.
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+  });
+}
+
+void BM_TalentFrame(benchmark::State& state) {
+  Game game("frames-talent");
+  if (!game.Run({"{\"call\": [\"Script.SkipStoryEvents\"]}", "{\"click\": \"MenuPanel/F_NewGameBtn\"}",
+                 "{\"advance\": 1}"}) ||
+      !ScriptRunner::FindPanel("ChooseAttributePanel"))
+    return state.SkipWithError(("no talent screen " + game.Error).c_str());
+  MeasureFrames(state, game, {});
+}
+
+// The main screen in a fight, six swords striking a monster that outlasts them, with the hit's screen
+// effect at the height of its curve and the vignette on: all three post effects every frame.
+void BM_MainHitFrame(benchmark::State& state) {
+  Game game("frames-main");
+  if (!game.EnterLife()) return state.SkipWithError(game.Error.c_str());
+  MainPanel* main = UIManager::Instance().Get<MainPanel>();
+  const auto fight = [&] {
+    return game.Run({"{\"call\": [\"CardManager.SetRow\", [[0, 1010, 1000000]]]}", "{\"advance\": 0.6}",
+                     "{\"click\": \"MainPanel/S_Img[0]\"}", "{\"advance\": 0.6}"});
+  };
+  if (!fight() || !main->IsFighting()) return state.SkipWithError(("no fight " + game.Error).c_str());
+  MeasureFrames(state, game, [&] {
+    if (!main->IsFighting()) fight();
+    if (EffectManager* effects = EffectManager::Instance()) {
+      effects->ChangeChromaticAberration(1);
+      effects->ChangeLensDistortion(1);
+      effects->ChangeVignette(0.4f);
+    }
+  });
+}
+
+// The forge over the main screen with a slot's picker open.
+void BM_ForgeFrame(benchmark::State& state) {
+  Game game("frames-forge");
+  if (!game.EnterLife()) return state.SkipWithError(game.Error.c_str());
+  ForgePanel::_SelectStove = 1;
+  ForgePanel::Open();
+  auto* forge = UIManager::Instance().Get<ForgePanel>();
+  if (!forge) return state.SkipWithError("no forge");
+  forge->SelectForgeItem(0, ForgePanel::RockMaterial);
+  game.App->Advance(1.0);
+  MeasureFrames(state, game, {});
+}
+
+// The collection scrolling at a steady fling, up and down its whole length.
+void BM_CollectionScrollFrame(benchmark::State& state) {
+  Game game("frames-collection");
+  if (!game.EnterLife()) return state.SkipWithError(game.Error.c_str());
+  SwordPanel::Open();
+  SwordPanel* panel = UIManager::Instance().Get<SwordPanel>();
+  if (!panel) return state.SkipWithError("no collection");
+  engine::ScrollRect& scroll = *panel->List()->GetGameObject()->GetComponent<engine::ScrollRect>();
+  game.App->Advance(1.0);
+  float y = 0, step = 45;
+  MeasureFrames(state, game, [&] {
+    y += step;
+    if (y > 6000 || y < 0) step = -step;
+    scroll.SetContentAnchoredPosition({0, y});
+  });
+}
+
+template <class Panel>
+void InLifeScreen(benchmark::State& state, const char* tag, const std::function<void()>& open) {
+  Game game(tag);
+  if (!game.EnterLife()) return state.SkipWithError(game.Error.c_str());
+  open();
+  game.App->Advance(1.0);  // past the screen's growing in
+  if (!UIManager::Instance().Get<Panel>()) return state.SkipWithError("the screen did not open");
+  MeasureFrames(state, game, {});
+}
+
+void BM_EventFrame(benchmark::State& state) {
+  InLifeScreen<EventPanel>(state, "frames-event", [] {
+    EventPanel::ShowEventHook = nullptr;  // the life's own story events were skipped, this one is shown
+    EventPanel::ShowEvent(900001);
+  });
+}
+void BM_ShopFrame(benchmark::State& state) { InLifeScreen<ShopPanel>(state, "frames-shop", [] { ShopPanel::Open(); }); }
+void BM_SummaryFrame(benchmark::State& state) {
+  InLifeScreen<PlayerInfoPanel>(state, "frames-summary", [] { PlayerInfoPanel::Open(); });
+}
+
+#define FRAME_BENCH(fn) BENCHMARK(fn)->Iterations(MeasuredFrames)->UseManualTime()->Unit(benchmark::kMillisecond)
+FRAME_BENCH(BM_MenuFrame);
+FRAME_BENCH(BM_TalentFrame);
+FRAME_BENCH(BM_MainHitFrame);
+FRAME_BENCH(BM_ForgeFrame);
+FRAME_BENCH(BM_CollectionScrollFrame);
+FRAME_BENCH(BM_EventFrame);
+FRAME_BENCH(BM_ShopFrame);
+FRAME_BENCH(BM_SummaryFrame);
+FRAME_BENCH(BM_MenuWindowFrame);
+
+}  // namespace
+
+BENCHMARK_MAIN();
