@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -55,6 +56,18 @@ inline std::unique_ptr<engine::Application> Launch(const std::filesystem::path& 
 // Runs frames until the menu shows, ten seconds of them at the most.
 inline void AdvanceToMenu(engine::Application& app) {
   for (int n = 0; n < 600 && !ScriptRunner::FindPanel("MenuPanel"); ++n) app.Advance(app.Options().FrameStep);
+}
+
+// Runs script lines in turn; on the first that fails, `error` names it and says why.
+inline bool RunLines(ScriptRunner& runner, std::initializer_list<std::string> lines, std::string& error) {
+  for (const std::string& line : lines) {
+    std::string why;
+    if (!runner.RunLine(line, why)) {
+      error = line + ": " + why;
+      return false;
+    }
+  }
+  return true;
 }
 
 // The game at its menu for a whole benchmark run; shut down and its folder removed at the end.

@@ -53,16 +53,7 @@ struct Game {
     std::error_code ignored;
     std::filesystem::remove_all(Folder, ignored);
   }
-  bool Run(std::initializer_list<std::string> lines) {
-    for (const std::string& line : lines) {
-      std::string error;
-      if (!Runner->RunLine(line, error)) {
-        Error = line + ": " + error;
-        return false;
-      }
-    }
-    return true;
-  }
+  bool Run(std::initializer_list<std::string> lines) { return gamebench::RunLines(*Runner, lines, Error); }
   // A life in progress at realm 3 with jade, rocks, a full rack and half the sword kinds found, on its
   // main screen: the background every in-life screen opens over.
   bool EnterLife() {

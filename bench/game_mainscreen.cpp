@@ -61,16 +61,7 @@ class FightingGame {
     std::filesystem::remove_all(_Folder, ignored);
   }
 
-  bool Run(std::initializer_list<std::string> lines) {
-    for (const std::string& line : lines) {
-      std::string error;
-      if (!Runner->RunLine(line, error)) {
-        Error = line + ": " + error;
-        return false;
-      }
-    }
-    return true;
-  }
+  bool Run(std::initializer_list<std::string> lines) { return gamebench::RunLines(*Runner, lines, Error); }
   // A monster card with more health than the rack takes in a fight, chosen: every sword strikes.
   void StartFight() {
     Ok = Ok && Run({"{\"call\": [\"CardManager.SetRow\", [[0, 1010, 1000000]]]}", "{\"advance\": 0.6}",
