@@ -16,7 +16,7 @@ source scripts/web-env.sh
 NODE_SKIP=(
   'Renderer(Lifetime|Window)?Test\.'
   'AudioMixerTest\.' 'AudioSourceTest\..*/Mixer'
-  'KeyValueStoreTest\.AKilledProcessLeavesItsLastWrite' 'SaveKillTest\.' 'DeterminismTest\.AReloadedLifeReplaysTheSame'
+  'KeyValueStoreTest\.AKilledProcessLeavesItsLastWrite' 'KillTest\.' 'DeterminismTest\.AReloadedLifeReplaysTheSame'
   '[A-Za-z]+Script\.' 'Layering\.' 'Log\.TheConsoleLinesCarryTheNameTheApplicationGives'
   'DeterministicRandomTest\.AnotherThreadDrawsTheSameWithItsOwnHasher'
   'TimeZoneTest\.' 'DataTest\.(CountsEarnedAfterTheLoadSurviveTheFirstSaveOfTheDay|DailyReset)'
