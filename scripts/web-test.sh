@@ -23,7 +23,8 @@ NODE_SKIP=(
   'KeyValueStoreTest\.TheUserDataPathLiesInTheAppsOwnFolder'
 )
 skip=$(IFS='|'; echo "${NODE_SKIP[*]}")
-ctest --test-dir build-web --output-on-failure -j "$(nproc)" --timeout 300 -E "$skip"
+# ctest's cases, one node process per test program (scripts/web-node-tests.py).
+/usr/bin/python3 scripts/web-node-tests.py build-web "$skip" "$(nproc)"
 
 cat build-web/site/sizes.txt
 (cd tests/web && node --test --test-concurrency=1)
