@@ -33,9 +33,11 @@ monkeys() {
   return $rc
 }
 
-# Unoptimised: on CI's two cores the sanitized build is most of this stage, and -O0 compiles it in about
-# two thirds of -O1's time; the tests, the fuzzers and the monkey run slower but inside their fixed times.
-stage "sanitized build and tests" env JX_ASAN_OPT="${JX_ASAN_OPT:--O0}" bash scripts/sanitize.sh
+# On CI's two cores the sanitized build is most of this stage: the tests' own files, over half of it,
+# compile unoptimised (cmake/UnoptimisedTests.cmake); the game's code keeps -O1 for the fuzzers' and the
+# monkey's pace.
+stage "sanitized build and tests" env JX_CMAKE_ARGS="-DCMAKE_PROJECT_INCLUDE=$PWD/cmake/UnoptimisedTests.cmake" \
+  bash scripts/sanitize.sh
 stage "fuzzing" bash scripts/fuzz.sh "${JX_FUZZ_SECONDS:-15}"
 stage "kill test" kills
 stage "monkey" monkeys
