@@ -56,6 +56,17 @@ if(JX_BUILD_TESTS)
   # Every test links the test support library: give it what a test process needs under node (the real
   # file system, the exit code, the environment, a process id of its own), once its target exists.
   function(jx_web_test_support)
+    # The tests' own code is compiled without optimisation: it is a third of what the web job compiles,
+    # and it runs a few times, against the game's libraries, which keep the page's -Os.
+    foreach(dir ${CMAKE_SOURCE_DIR}/tests /usr/src/googletest/googletest /usr/src/googletest/googlemock)
+      get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+      foreach(t ${targets})
+        get_target_property(type ${t} TYPE)
+        if(type MATCHES "EXECUTABLE|STATIC_LIBRARY")
+          target_compile_options(${t} PRIVATE -O0)
+        endif()
+      endforeach()
+    endforeach()
     target_sources(jx_testsupport INTERFACE ${CMAKE_SOURCE_DIR}/web/compat/NodeProcess.cpp)
     # -O0 at link: the code is already optimised, and binaryen's passes would cost a minute a test.
     target_link_options(jx_testsupport INTERFACE -O0 -sNODERAWFS=1 -sEXIT_RUNTIME=1
@@ -64,6 +75,8 @@ if(JX_BUILD_TESTS)
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL jx_web_test_support)
   # What needs a second process or the real binary cannot run in a wasm module: the start-up screens
   # are tested through forked processes, the asset tests run the generators, the simulator's tests run
-  # the host tool.
-  set(JX_SKIP_TEST_FOLDERS game/startup game/assets tools/balance)
+  # the host tool. The screens' own folders stay native too: the page itself is driven in a browser, and
+  # what the two builds could disagree on is in the engine, the framework and the rules, tested here.
+  set(JX_SKIP_TEST_FOLDERS game/startup game/assets tools/balance
+      game/play game/items game/swords game/shop game/extras game/forge game/manager game/monkey game/events)
 endif()

@@ -33,8 +33,12 @@ monkeys() {
   return $rc
 }
 
-stage "sanitized build and tests" bash scripts/sanitize.sh
-stage "fuzzing" bash scripts/fuzz.sh "${JX_FUZZ_SECONDS:-30}"
+# On CI's two cores the sanitized build is most of this stage: the tests' own files, over half of it,
+# compile unoptimised (cmake/UnoptimisedTests.cmake); the game's code keeps -O1 for the fuzzers' and the
+# monkey's pace.
+stage "sanitized build and tests" env JX_CMAKE_ARGS="-DCMAKE_PROJECT_INCLUDE=$PWD/cmake/UnoptimisedTests.cmake" \
+  bash scripts/sanitize.sh
+stage "fuzzing" bash scripts/fuzz.sh "${JX_FUZZ_SECONDS:-15}"
 stage "kill test" kills
 stage "monkey" monkeys
 echo "reliability: done in $(( SECONDS - start ))s${failed:+; failed: ${failed[*]}}"

@@ -15,6 +15,7 @@ if command -v ccache >/dev/null; then
   export CCACHE_DIR=${CCACHE_DIR:-$JX_WEB_CACHE/ccache}
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DJX_WEB_DEPS="$deps" "${launcher[@]}" \
+# Optimised for size: the download is what a player waits for, and -Os compiles quicker than -O3.
+emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DJX_WEB_DEPS="$deps" "${launcher[@]}" \
   -DJX_NATIVE_ASSETS="$PWD/build/assets" -DJX_BUILD_TESTS="${JX_WEB_TESTS:-ON}" >/dev/null
 cmake --build build-web -j "$JX_WEB_JOBS"

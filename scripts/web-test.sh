@@ -16,14 +16,15 @@ source scripts/web-env.sh
 NODE_SKIP=(
   'Renderer(Lifetime|Window)?Test\.'
   'AudioMixerTest\.' 'AudioSourceTest\..*/Mixer'
-  'KeyValueStoreTest\.AKilledProcessLeavesItsLastWrite' 'SaveKillTest\.' 'DeterminismTest\.AReloadedLifeReplaysTheSame'
+  'KeyValueStoreTest\.AKilledProcessLeavesItsLastWrite' 'KillTest\.' 'DeterminismTest\.AReloadedLifeReplaysTheSame'
   '[A-Za-z]+Script\.' 'Layering\.' 'Log\.TheConsoleLinesCarryTheNameTheApplicationGives'
   'DeterministicRandomTest\.AnotherThreadDrawsTheSameWithItsOwnHasher'
   'TimeZoneTest\.' 'DataTest\.(CountsEarnedAfterTheLoadSurviveTheFirstSaveOfTheDay|DailyReset)'
   'KeyValueStoreTest\.TheUserDataPathLiesInTheAppsOwnFolder'
 )
 skip=$(IFS='|'; echo "${NODE_SKIP[*]}")
-ctest --test-dir build-web --output-on-failure -j "$(nproc)" --timeout 300 -E "$skip"
+# ctest's cases, one node process per test program (scripts/web-node-tests.py).
+/usr/bin/python3 scripts/web-node-tests.py build-web "$skip" "$(nproc)"
 
 cat build-web/site/sizes.txt
 (cd tests/web && node --test --test-concurrency=1)

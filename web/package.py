@@ -42,7 +42,7 @@ def fresh(out, src):
 
 
 def picture(src, rel, work):
-    """Writes the web form of a PNG; returns its path relative to the work folder."""
+    """Writes the web form of a PNG or JPEG; returns its path relative to the work folder."""
     folder = os.path.dirname(rel)
     stem = rel[:-4]
     sliced = os.path.exists(src[:-4] + ".json")  # nine-slice borders are in source pixels: keep the size
@@ -53,7 +53,10 @@ def picture(src, rel, work):
     im = Image.open(src)
     im.load()
     box = SHOWN.get(folder)
-    if box and not sliced and (im.width > box[0] or im.height > box[1]):
+    cut = box and not sliced and (im.width > box[0] or im.height > box[1])
+    if src.endswith(".jpg") and not cut:
+        return copy(src, rel, work)  # already compact: a second encoding would only lose detail
+    if cut:
         scale = min(box[0] / im.width, box[1] / im.height)
         im = im.resize((max(1, round(im.width * scale)), max(1, round(im.height * scale))), Image.LANCZOS)
     opaque = im.mode in ("RGB", "L") or (im.mode == "RGBA" and im.getchannel("A").getextrema()[0] == 255)
@@ -110,7 +113,7 @@ def prepare(assets, work):
             rel = os.path.relpath(src, assets).replace(os.sep, "/")
             if rel.startswith(SKIP):
                 continue
-            if rel.startswith("Image/") and rel.endswith(".png"):
+            if rel.startswith("Image/") and rel.endswith((".png", ".jpg")):
                 files.append(picture(src, rel, work))
             elif rel.startswith("Font/") and rel.endswith((".otf", ".ttf")):
                 files.append(font(src, rel, work))
@@ -119,9 +122,16 @@ def prepare(assets, work):
     return sorted(files)
 
 
+def matches(f, p):
+    """Whether a file belongs to a first-screen entry: the path itself, the path without its extension,
+    or a size variant of it (the entry's name followed by "@" or "." and more)."""
+    stem = f.rsplit(".", 1)[0]
+    return (fnmatch.fnmatchcase(stem, p) or fnmatch.fnmatchcase(f, p) or fnmatch.fnmatchcase(stem, p + "@*")
+            or fnmatch.fnmatchcase(stem, p + ".*"))
+
+
 def split(files, patterns):
-    first = [f for f in files if any(fnmatch.fnmatchcase(f.rsplit(".", 1)[0], p) or fnmatch.fnmatchcase(f, p)
-                                     for p in patterns)]
+    first = [f for f in files if any(matches(f, p) for p in patterns)]
     rest = [f for f in files if f not in first]
     return first, rest
 
@@ -187,8 +197,7 @@ def main():
     with open(a.first, encoding="utf-8") as f:
         patterns = [line.strip() for line in f if line.strip() and not line.startswith("#")]
     first, rest = split(files, patterns)
-    missing = [p for p in patterns if not any(fnmatch.fnmatchcase(x.rsplit(".", 1)[0], p) or fnmatch.fnmatchcase(x, p)
-                                              for x in first)]
+    missing = [p for p in patterns if not any(matches(x, p) for x in first)]
     if missing:
         sys.exit("package.py: first-screen entries match no asset: " + ", ".join(missing))
     package("first", first, a.work, a.out, a.packager)

@@ -1,9 +1,9 @@
 // The web build in a real browser: the first screen, the menu as the native build draws it, touch taps
-// on the settings, a saved setting surviving a reload, the frame rate, and the start of a life.
+// on the settings, a saved setting surviving a reload, the frame rate, and a life played for a few turns.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
+import { existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import * as p from './page.js';
 
@@ -26,8 +26,12 @@ const NewLife = [540, 650];
 const AddTalent = [[910, 1402], [910, 1126], [910, 852]];
 const NextStep = [540, 236];
 const SecondSword = [540, 1060];
-const StoryContinue = [540, 664];    // the opening story of a new life
+const StoryContinue = [540, 664];    // the opening story's "continue", also its middle choice
+const SeedInput = [430, 364];        // the seed field under the sword offer
+const Cultivate = [540, 200];
 const TopBar = [0, 1640, 1080, 280];       // realm, cultivation bar, attributes
+const Rows = [20, 880, 1040, 760];         // the cards of the board and the life and attack strip
+const Seed = '1-424242';
 
 // Opens the page and waits for the menu: the splash screen hands over to it after the login.
 async function openToMenu() {
@@ -111,7 +115,46 @@ test('a setting tapped on survives a reload', async () => {
   await page.close();
 });
 
-test('a life begins by taps: talents, a sword and its opening story', async () => {
+// The native run of the same life: the same seed and the same choices, by the script's names for what
+// the page taps by position. Returns the screenshots it took, by name.
+function nativeLife(steps) {
+  const shotsOf = {};
+  if (!existsSync(p.nativeBinary)) return null;
+  const script = path.join(p.shots, 'life-native.jsonl');
+  const data = path.join(p.shots, 'life-native-data');
+  rmSync(data, { recursive: true, force: true });
+  mkdirSync(p.shots, { recursive: true });
+  const lines = [];
+  for (const s of steps) {
+    if (s.shot) {
+      shotsOf[s.shot] = path.join(p.shots, s.shot + '-native.png');
+      lines.push({ screenshot: shotsOf[s.shot] });
+    } else lines.push(s);
+  }
+  writeFileSync(script, lines.map((c) => JSON.stringify(c)).join('\n') + '\n');
+  execFileSync(p.nativeBinary, ['--headless', '--script', script, '--data', data],
+               { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' }, stdio: 'ignore' });
+  return shotsOf;
+}
+
+test('a life played by taps: talents, a seed, a sword, the opening story, then turns', async () => {
+  const native = nativeLife([
+    { advance: 3 }, { click: 'MenuPanel/F_NewGameBtn' }, { advance: 0.5 },
+    { click: 'ChooseAttributePanel/S_AddBtn[0]' }, { advance: 0.4 },
+    { click: 'ChooseAttributePanel/S_AddBtn[1]' }, { advance: 0.4 },
+    { click: 'ChooseAttributePanel/S_AddBtn[2]' }, { advance: 0.4 },
+    { click: 'ChooseAttributePanel/F_EnterBtn' }, { advance: 0.4 },
+    { type: ['ChooseAttributePanel/F_Input', Seed] }, { advance: 0.2 },
+    { click: 'ChooseAttributePanel/S_Btn[1]' }, { advance: 0.4 },
+    { click: 'ChooseAttributePanel/F_EnterBtn' }, { advance: 1.5 }, { shot: 'life-start' },
+    // The story's pages: continue, continue, the middle one of three choices, continue, confirm.
+    { click: 'EventPanel/F_Item' }, { advance: 1.2 }, { click: 'EventPanel/F_Item' }, { advance: 1.2 },
+    { click: 'EventPanel/F_Item[1]' }, { advance: 1.2 }, { click: 'EventPanel/F_Item' }, { advance: 1.2 },
+    { click: 'EventPanel/F_Item' }, { advance: 1.2 },
+    { click: 'MainPanel/F_CultivateBtn' }, { advance: 1.2 }, { click: 'MainPanel/F_CultivateBtn' }, { advance: 1.2 },
+    { click: 'MainPanel/F_CultivateBtn' }, { advance: 1.2 }, { shot: 'life-turns' },
+  ]);
+
   const page = await openToMenu();
   await p.tap(page, ...NewLife);
   await p.sleep(1000);
@@ -121,40 +164,44 @@ test('a life begins by taps: talents, a sword and its opening story', async () =
   }
   await p.tap(page, ...NextStep);
   await p.sleep(800);
+  // The seed is typed as on a phone's keyboard: a tap on the field, the drawn number erased, then keys.
+  await p.tap(page, ...SeedInput);
+  await p.sleep(300);
+  for (let i = 0; i < 24; ++i) await page.keyboard.press('Backspace', { delay: 10 });
+  await p.typeText(page, Seed);
+  await p.sleep(300);
   await p.tap(page, ...SecondSword);
   await p.sleep(600);
   await p.tap(page, ...NextStep);
   await p.sleep(1500);
   const start = await p.screenshot(page, 'life-start-web');
-  // Talents 2, 1, 1 and the second sword, as the native run of the same taps shows them (under the
-  // opening story of the life).
-  const native = path.join(p.shots, 'life-start-native.png');
-  if (existsSync(p.nativeBinary)) {
-    const script = path.join(p.shots, 'life-start.jsonl');
-    const { writeFileSync, rmSync } = await import('node:fs');
-    const data = path.join(p.shots, 'life-native-data');
-    rmSync(data, { recursive: true, force: true });
-    writeFileSync(script, [
-      { advance: 3 }, { click: 'MenuPanel/F_NewGameBtn' }, { advance: 0.5 },
-      { click: 'ChooseAttributePanel/S_AddBtn[0]' }, { advance: 0.4 },
-      { click: 'ChooseAttributePanel/S_AddBtn[1]' }, { advance: 0.4 },
-      { click: 'ChooseAttributePanel/S_AddBtn[2]' }, { advance: 0.4 },
-      { click: 'ChooseAttributePanel/F_EnterBtn' }, { advance: 0.4 },
-      { click: 'ChooseAttributePanel/S_Btn[1]' }, { advance: 0.4 },
-      { click: 'ChooseAttributePanel/F_EnterBtn' }, { advance: 1.5 }, { screenshot: native },
-    ].map((c) => JSON.stringify(c)).join('\n') + '\n');
-    execFileSync(p.nativeBinary, ['--headless', '--script', script, '--data', data],
-                 { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' }, stdio: 'ignore' });
-    const top = await p.difference(page, start, native, TopBar);
+  if (native) {
+    const top = await p.difference(page, start, native['life-start'], TopBar);
     assert.ok(top < 6, `the main screen's top bar differs from the native one by ${top.toFixed(2)}`);
   }
 
-  // The life opens with its story: a tap on "continue" turns the scroll's page.
-  await p.tap(page, ...StoryContinue);
-  await p.sleep(1200);
-  const turned = await p.screenshot(page, 'life-story-web');
-  const text = await p.difference(page, start, turned, [100, 1000, 880, 600]);
-  assert.ok(text > 2, `the story's page turns on a tap (${text.toFixed(2)})`);
+  // The life opens with its story: each tap turns a page, and the last one closes it.
+  let before = start;
+  for (let i = 0; i < 5; ++i) {
+    await p.tap(page, ...StoryContinue);
+    await p.sleep(1300);
+    const now = await p.screenshot(page, `life-story-${i + 1}-web`);
+    const change = await p.difference(page, before, now, [100, 1000, 880, 600]);
+    assert.ok(change > 2, `tap ${i + 1} on the story changes the page (${change.toFixed(2)})`);
+    before = now;
+  }
+  for (let i = 0; i < 3; ++i) {
+    await p.tap(page, ...Cultivate);
+    await p.sleep(1300);
+  }
+  const turns = await p.screenshot(page, 'life-turns-web');
+  if (native) {
+    // Same seed, same choices: the same realm, cultivation and attributes, and the same cards drawn.
+    const top = await p.difference(page, turns, native['life-turns'], TopBar);
+    const rows = await p.difference(page, turns, native['life-turns'], Rows);
+    assert.ok(top < 6, `after three turns the top bar differs from the native one by ${top.toFixed(2)}`);
+    assert.ok(rows < 8, `after three turns the board differs from the native one by ${rows.toFixed(2)}`);
+  }
   const failures = page.lines.filter((l) => /asset missing|cannot decode|pageerror|Aborted/.test(l));
   assert.deepEqual(failures, []);
   await page.close();

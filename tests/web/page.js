@@ -60,6 +60,20 @@ export async function tap(page, x, y) {
   await page.touchscreen.tap(x * W / 1080, (1920 - y) * H / 1920);
 }
 
+// Types on the keyboard. Puppeteer's own key for '-' sends no text, so the page would get no keypress,
+// which is where SDL reads typed text from: that key is pressed with its text given.
+export async function typeText(page, text) {
+  for (const c of text) {
+    if (c === '-') {
+      await page.keyboard.down('Minus', { text: '-' });
+      await page.keyboard.up('Minus');
+    } else {
+      await page.keyboard.type(c);
+    }
+    await sleep(30);
+  }
+}
+
 export async function screenshot(page, name) {
   await mkdir(shots, { recursive: true });
   const file = path.join(shots, name + '.png');

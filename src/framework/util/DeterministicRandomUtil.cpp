@@ -1,54 +1,26 @@
-// Seed texts are built in one text builder per thread and hashed by one SHA-256 context per thread
-// (libcrypto's EVP with the digest fetched once), so a draw allocates nothing on the heap.
+// Seed texts are built in one text builder per thread and hashed with libcrypto's plain SHA-256 on a
+// context on the stack, so a draw allocates nothing on the heap. The plain functions rather than EVP:
+// EVP fetches the digest from a provider, which drags the whole of libcrypto into the browser build,
+// where the SHA-256 file alone is compiled.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include "framework/util/DeterministicRandomUtil.h"
 
-#include <openssl/evp.h>
+#include <openssl/sha.h>
 
 #include <charconv>
-#include <stdexcept>
 
 namespace {
 
-class Sha256 {
- public:
-  Sha256() : _Digest(EVP_MD_fetch(nullptr, "SHA256", nullptr)), _Context(EVP_MD_CTX_new()) {
-    if (!_Digest || !_Context) {
-      Release();
-      throw std::runtime_error("SHA-256 is not available from the crypto library");
-    }
-  }
-  ~Sha256() { Release(); }
-  Sha256(const Sha256&) = delete;
-  Sha256& operator=(const Sha256&) = delete;
-
-  // The first four digest bytes of `input`, little-endian.
-  std::int32_t Seed(std::string_view input) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_DigestInit_ex2(_Context, _Digest, nullptr) != 1 ||
-        EVP_DigestUpdate(_Context, input.data(), input.size()) != 1 ||
-        EVP_DigestFinal_ex(_Context, digest, &length) != 1 || length < 4)
-      throw std::runtime_error("SHA-256 digest failed");
-    std::uint32_t value = static_cast<std::uint32_t>(digest[0]) | static_cast<std::uint32_t>(digest[1]) << 8 |
-                          static_cast<std::uint32_t>(digest[2]) << 16 | static_cast<std::uint32_t>(digest[3]) << 24;
-    return static_cast<std::int32_t>(value);
-  }
-
- private:
-  void Release() {
-    EVP_MD_CTX_free(_Context);
-    EVP_MD_free(_Digest);
-    _Context = nullptr;
-    _Digest = nullptr;
-  }
-
-  EVP_MD* _Digest;
-  EVP_MD_CTX* _Context;
-};
-
-Sha256& ThreadHasher() {
-  thread_local Sha256 _sha256;
-  return _sha256;
+// The first four digest bytes of `input`, little-endian.
+std::int32_t Sha256Seed(std::string_view input) {
+  SHA256_CTX context;
+  unsigned char digest[SHA256_DIGEST_LENGTH];
+  SHA256_Init(&context);
+  SHA256_Update(&context, input.data(), input.size());
+  SHA256_Final(digest, &context);
+  std::uint32_t value = static_cast<std::uint32_t>(digest[0]) | static_cast<std::uint32_t>(digest[1]) << 8 |
+                        static_cast<std::uint32_t>(digest[2]) << 16 | static_cast<std::uint32_t>(digest[3]) << 24;
+  return static_cast<std::int32_t>(value);
 }
 
 // The thread's text builder, cleared and started with the base seed.
@@ -77,7 +49,7 @@ void AppendPart(std::string& text, std::int64_t number) {
   text.append(digits, end);
 }
 
-SeededRandom GeneratorFor(const std::string& text) { return SeededRandom(ThreadHasher().Seed(text)); }
+SeededRandom GeneratorFor(const std::string& text) { return SeededRandom(Sha256Seed(text)); }
 
 }  // namespace
 
@@ -87,7 +59,7 @@ std::string DeterministicRandomUtil::CombineSeed(std::span<const Part> parts) {
   return text;
 }
 
-std::int32_t DeterministicRandomUtil::ComputeSeed(std::string_view input) { return ThreadHasher().Seed(input); }
+std::int32_t DeterministicRandomUtil::ComputeSeed(std::string_view input) { return Sha256Seed(input); }
 
 SeededRandom DeterministicRandomUtil::CreateRandom(std::span<const Part> parts) {
   return SeededRandom(ComputeSeed(CombineSeed(parts)));
