@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # CI's reliability stage, after the normal tests: the whole suite under AddressSanitizer and UBSan, each
-# fuzz target for a short fixed time on its corpus, the kill test and a short monkey under the sanitizers.
+# fuzz target for a short fixed time on its corpus, the soak, the kill test and a short monkey under the
+# sanitizers.
 # Every stage runs even when an earlier one failed; the run fails if any did.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -38,6 +39,8 @@ monkeys() {
 # monkey's pace.
 stage "sanitized build and tests" env JX_CMAKE_ARGS="-DCMAKE_PROJECT_INCLUDE=$PWD/cmake/UnoptimisedTests.cmake" \
   bash scripts/sanitize.sh
+# The whole soak: about 80 s on two cores, so CI plays all of its turns.
+stage "soak" bash scripts/soak.sh "${JX_SOAK_TURNS:-100000}"
 stage "fuzzing" bash scripts/fuzz.sh "${JX_FUZZ_SECONDS:-15}"
 stage "kill test" kills
 stage "monkey" monkeys
