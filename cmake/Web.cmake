@@ -77,6 +77,10 @@ if(JX_BUILD_TESTS)
   # are tested through forked processes, the asset tests run the generators, the simulator's tests run
   # the host tool. The screens' own folders stay native too: the page itself is driven in a browser, and
   # what the two builds could disagree on is in the engine, the framework and the rules, tested here.
+  # Drawing in part is compared with drawing whole through OpenGL, which node has not; the window loop's
+  # waits are the desktop loop's; the picture store's decoder is a thread; a due reward is checked across
+  # a restart of the real binary.
   set(JX_SKIP_TEST_FOLDERS game/startup game/assets tools/balance
-      game/play game/items game/swords game/shop game/extras game/forge game/manager game/monkey game/events)
+      game/play game/items game/swords game/shop game/extras game/forge game/manager game/monkey game/events
+      game/redraw game/startperf game/breakthrough engine/redraw engine/idle)
 endif()
