@@ -171,6 +171,38 @@ TEST_F(PictureStoreTest, APictureIsSizedAtOnceAndItsPixelsComeFromTheDecoder) {
   EXPECT_EQ(Log.Count(engine::log::Level::Error, "sprite"), 0);
 }
 
+// Pixels that arrive from the decoder are classified like pixels loaded at once: whether the picture can
+// draw without blending, and whether it is one colour that can draw untextured.
+TEST_F(PictureStoreTest, PixelsFromTheDecoderAreClassifiedOpaqueOrOneColour) {
+  struct Case {
+    const char* File;
+    Uint32 Fill, Corner;  // the picture's colour and its top-left 4 x 4 block's, ARGB
+    bool Opaque, Solid;
+  };
+  const Case cases[] = {
+      {"Image/Bg/Sky.jpg", 0xFF2E3A59, 0xFFE0C080, true, false},   // no alpha channel at all
+      {"Image/Ui/Cut.png", 0xFF2E3A59, 0x002E3A59, false, false},  // a transparent corner
+      {"Image/Ui/Dim.png", 0xFFFFFFFF, 0xFFFFFFFF, true, true},    // the white square tinted into dims
+      {"Image/Ui/Glass.png", 0x80FFFFFF, 0x80FFFFFF, false, true},
+  };
+  for (const Case& c : cases) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, c.Fill);
+    const SDL_Rect corner{0, 0, 4, 4};
+    SDL_FillRect(s, &corner, c.Corner);
+    fs::create_directories((Root / c.File).parent_path());
+    const std::string file = (Root / c.File).string();
+    ASSERT_EQ(std::string(c.File).ends_with(".jpg") ? IMG_SaveJPG(s, file.c_str(), 90) : IMG_SavePNG(s, file.c_str()), 0);
+    SDL_FreeSurface(s);
+    std::string path = c.File;
+    path.erase(path.rfind('.'));
+    std::shared_ptr<Sprite> sprite = Store.LoadSprite(path);
+    ASSERT_TRUE(sprite && sprite->Tex) << c.File;
+    EXPECT_EQ(sprite->Tex->Opaque(), c.Opaque) << c.File;
+    EXPECT_EQ(sprite->Tex->Solid(), c.Solid) << c.File;
+  }
+}
+
 TEST_F(PictureStoreTest, APictureWhoseDataIsCutShortIsLoggedAndDrawsNothing) {
   WritePicture("Image/Card/Whole.png", 64, 64);
   std::string bytes;
