@@ -121,11 +121,7 @@ void MeasureFrames(benchmark::State& state, Game& game, const std::function<void
     state.SetIterationTime(took);
     ms.push_back(took * 1000);
   }
-  std::sort(ms.begin(), ms.end());
-  if (!ms.empty()) {
-    state.counters["p50_ms"] = ms[ms.size() / 2];
-    state.counters["p90_ms"] = ms[std::min(ms.size() - 1, ms.size() * 9 / 10)];
-  }
+  gamebench::SetPercentiles(state, std::move(ms));
   state.counters["draw_calls"] = renderer->LastFrameStats().DrawCalls;
   state.counters["software"] = renderer->IsSoftware() ? 1 : 0;
   state.SetLabel(renderer->BackendName());

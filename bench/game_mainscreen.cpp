@@ -125,11 +125,7 @@ void BM_MainScreenFightFrame(benchmark::State& state) {
     state.SetIterationTime(took);
     ms.push_back(took * 1000);
   }
-  std::sort(ms.begin(), ms.end());
-  if (!ms.empty()) {
-    state.counters["p50_ms"] = ms[ms.size() / 2];
-    state.counters["p90_ms"] = ms[std::min(ms.size() - 1, ms.size() * 9 / 10)];
-  }
+  gamebench::SetPercentiles(state, std::move(ms));
   state.counters["backend_software"] = game.App->GetRenderer()->IsSoftware() ? 1 : 0;
 }
 BENCHMARK(BM_MainScreenFightFrame)->Arg(1)->Arg(0)->ArgName("hit_effect")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
