@@ -147,7 +147,12 @@ class Decoder {
       {
         std::unique_lock<std::mutex> lock(_Lock);
         _Wake.wait(lock, [this] { return _Stop || !_Jobs.empty(); });
-        if (_Jobs.empty()) return;
+        if (_Jobs.empty()) {
+          // SDL keeps an error buffer for every thread that sets an error (a picture that does not
+          // decode); it frees those only for threads it made itself.
+          SDL_TLSCleanup();
+          return;
+        }
         task = std::move(_Jobs.front());
         _Jobs.pop_front();
       }
