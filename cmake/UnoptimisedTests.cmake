@@ -1,7 +1,7 @@
 # The tests' own code without optimisation, the game's libraries as configured. Brought in through
-# CMAKE_PROJECT_INCLUDE by scripts/reliability.sh for its sanitized build: the test files are over half
-# of what that build compiles, while the fuzzers, the monkey and the tests themselves spend their time
-# in the game's code.
+# CMAKE_PROJECT_INCLUDE by scripts/reliability.sh for its sanitized build and by scripts/test.sh for CI's
+# native build: the test files are over half of what a build compiles, while the fuzzers, the monkey and
+# the tests themselves spend their time in the game's code.
 function(jx_unoptimised_tests)
   get_property(targets DIRECTORY ${CMAKE_SOURCE_DIR}/tests PROPERTY BUILDSYSTEM_TARGETS)
   foreach(t ${targets})
