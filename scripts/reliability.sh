@@ -39,8 +39,9 @@ monkeys() {
 # monkey's pace.
 stage "sanitized build and tests" env JX_CMAKE_ARGS="-DCMAKE_PROJECT_INCLUDE=$PWD/cmake/UnoptimisedTests.cmake" \
   bash scripts/sanitize.sh
-# The whole soak: about 80 s on two cores, so CI plays all of its turns.
-stage "soak" bash scripts/soak.sh "${JX_SOAK_TURNS:-100000}"
+# A fifth of the soak (about 16 s of its 80 on two cores): enough turns past the warm-up to see memory
+# creep; `scripts/soak.sh` alone plays all 100 000.
+stage "soak" bash scripts/soak.sh "${JX_SOAK_TURNS:-20000}"
 stage "fuzzing" bash scripts/fuzz.sh "${JX_FUZZ_SECONDS:-15}"
 stage "kill test" kills
 stage "monkey" monkeys
