@@ -116,8 +116,9 @@ void Renderer::EndFrame(const PostSettings& post) {
   }
   _Record.End();
   const PixelBox whole = _Record.Whole();
-  // The effects move pixels across the frame, so with one on (or just switched off) everything is drawn.
-  bool full = !_RecordValid || !_Record.Continues(_LastRecord) || post.Any() || _LastPost.Any();
+  // The effects are applied when the frame target is composed onto the output, so the scene in the
+  // target is brought up to date in part under them too; only the composition is paid in full.
+  bool full = !_RecordValid || !_Record.Continues(_LastRecord);
   std::vector<PixelBox> damage;
   if (!full) {
     damage = _Record.DamageSince(_LastRecord);
@@ -143,7 +144,8 @@ void Renderer::EndFrame(const PostSettings& post) {
   std::swap(_Record, _LastRecord);
   _RecordValid = true;
   _Damage = std::move(damage);
-  _Changed = !_Damage.empty();
+  // The same scene under other effects (a hit's curve moving on) is still a new frame on the output.
+  _Changed = !_Damage.empty() || !(post == _LastPost);
   _LastPost = post;
   if (_Changed) Compose(post);
   else SDL_SetRenderTarget(Sdl(), _Backend->Output());

@@ -56,18 +56,20 @@ class Renderer {
   // Shows the composed frame (headless: submits the work).
   void Present();
 
-  // Partial redraw: the frame target keeps the last frame, and each frame redraws only the boxes where
-  // its draws differ from the previous frame's (the whole frame when a post effect is on, the size,
-  // camera or clear colour changed, or too much changed). On by default in a window, off headless.
+  // Partial redraw: the frame target keeps the last frame's scene, and each frame redraws only the
+  // boxes where its draws differ from the previous frame's (the whole frame when the size, camera or
+  // clear colour changed, or too much changed); the post effects are composed from it whole. On by
+  // default in a window, off headless.
   void SetPartialRedraw(bool on);
   // Forgets what the frame target holds, so the next frame is drawn whole (the platform lost the
   // renderer's targets, or something drew over them).
   void Invalidate() { _RecordValid = false; }
   bool PartialRedraw() const { return _Partial; }
-  // True when the last EndFrame changed the output (always, without partial redraw).
+  // True when the last EndFrame changed the output: the scene or the effects changed (always, without
+  // partial redraw).
   bool LastFrameChanged() const { return _Changed; }
-  // The boxes of output pixels the last frame drew (the whole output for a full frame; none when
-  // nothing changed).
+  // The boxes of scene pixels the last frame drew (the whole frame for a full frame; none when the
+  // scene did not change).
   const std::vector<PixelBox>& LastDamage() const { return _Damage; }
   // The last frame drawn whole from its record into a spare target and read back, leaving the frame
   // target alone (the scene before post effects): what a partial frame must equal. Needs partial
