@@ -103,8 +103,8 @@ class Renderer {
  private:
   explicit Renderer(std::unique_ptr<RenderBackend> backend);
   bool EnsureFrameTarget(int width, int height);
-  // Draws the parts of the record that the damage boxes need into the frame target.
-  void DrawDamage(const std::vector<PixelBox>& boxes, bool whole);
+  // Draws the parts of `record` that the damage boxes need into `target` (null: the window).
+  void DrawDamage(const FrameRecord& record, SDL_Texture* target, const std::vector<PixelBox>& boxes, bool whole);
   PixelImage ReadTarget(SDL_Texture* target, int width, int height);
   void Compose(const PostSettings& post);
   void DrawMesh(SDL_Texture* texture, const PostMesh& mesh);
@@ -121,7 +121,9 @@ class Renderer {
   bool _Partial = false;
   bool _Changed = false;
   bool _Recording = false;            // this frame draws into the record
-  bool _RecordValid = false;          // _LastRecord is what the frame target holds
+  bool _RecordValid = false;          // _LastRecord is the last frame drawn
+  bool _TargetCurrent = false;        // the frame target holds it too (not only the output)
+  bool _LastWhole = false;            // the last frame that drew anything drew everything
   FrameRecord _Record, _LastRecord;   // the frame being drawn, the last one finished
   std::vector<PixelBox> _Damage;
   bool _PostShaderAllowed = true;
