@@ -29,6 +29,7 @@
 #include "game/panels/ForgePanel.h"
 #include "game/panels/MainPanel.h"
 #include "game/panels/MenuPanel.h"
+#include "game/panels/Opening.h"
 #include "game/panels/PlayerInfoPanel.h"
 #include "game/panels/ShopPanel.h"
 #include "game/panels/SwordPanel.h"
@@ -245,6 +246,26 @@ void InLifeScreen(benchmark::State& state, const char* tag, const std::function<
   MeasureFrames(state, game, {});
 }
 
+// A screen coming in: the shop's frame growing from nothing over the dimmed main screen, as every
+// dialog opens, begun again as soon as it has grown; drawn as a window draws it.
+void BM_ShopGrowingInFrame(benchmark::State& state) {
+  Game game("frames-growing");
+  if (!game.EnterLife()) return state.SkipWithError(game.Error.c_str());
+  ShopPanel::Open();
+  game.App->Advance(1.0);
+  ShopPanel* shop = UIManager::Instance().Get<ShopPanel>();
+  engine::GameObject* frame = shop ? shop->GetFObject("F_Frame") : nullptr;
+  if (!frame) return state.SkipWithError("no shop frame");
+  const int growFrames = static_cast<int>(ShopPanel::OpenDuration * 60);
+  int n = 0;
+  MeasureFrames(
+      state, game,
+      [&] {
+        if (n++ % growFrames == 0) GrowIn(frame, ShopPanel::OpenDuration);
+      },
+      Redraw::AsAWindow);
+}
+
 void BM_EventFrame(benchmark::State& state) {
   InLifeScreen<EventPanel>(state, "frames-event", [] {
     EventPanel::ShowEventHook = nullptr;  // the life's own story events were skipped, this one is shown
@@ -262,6 +283,7 @@ FRAME_BENCH(BM_TalentFrame);
 FRAME_BENCH(BM_MainHitFrame);
 FRAME_BENCH(BM_ForgeFrame);
 FRAME_BENCH(BM_CollectionScrollFrame);
+FRAME_BENCH(BM_ShopGrowingInFrame);
 FRAME_BENCH(BM_EventFrame);
 FRAME_BENCH(BM_ShopFrame);
 FRAME_BENCH(BM_SummaryFrame);
