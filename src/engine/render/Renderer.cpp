@@ -111,6 +111,7 @@ void Renderer::EndFrame(const PostSettings& post) {
     _Changed = true;
     _RecordValid = false;  // the frame target went to the output or holds a frame drawn past the record
     _TargetCurrent = false;
+    _LastRecorded = false;
     _Damage.assign(1, PixelBox{0, 0, OutputWidth(), OutputHeight()});
     Compose(post);
     return;
@@ -154,7 +155,7 @@ void Renderer::EndFrame(const PostSettings& post) {
   if (full) _TargetCurrent = !intoOutput;
   if (!damage.empty()) _LastWhole = full && !catchUp;
   std::swap(_Record, _LastRecord);
-  _RecordValid = true;
+  _RecordValid = _LastRecorded = true;
   _Damage = std::move(damage);
   // The same scene under other effects (a hit's curve moving on) is still a new frame on the output.
   _Changed = !_Damage.empty() || postChanged;
@@ -327,14 +328,16 @@ PixelImage Renderer::ReadPixels() {
     return image;
   }
   // After Present a window's back buffer is undefined, so the last frame is composed again from its
-  // scene, still in the frame target; a headless output keeps the composed frame as it is.
+  // scene, still in the frame target (or drawn again from its record when the target lags behind or
+  // was lost); a headless output keeps the composed frame as it is.
   if (!_Backend->OutputPersists()) {
-    if (_TargetCurrent || !_RecordValid) Compose(_LastPost);
-    else {  // the frame went straight onto the output: drawn there again
+    if (_LastRecorded && !_TargetCurrent && _Frame) {
       const BatchStats stats = _Stats;
-      DrawDamage(_LastRecord, _Backend->Output(), {_LastRecord.Whole()}, true);
+      DrawDamage(_LastRecord, _Frame, {_LastRecord.Whole()}, true);
       _Stats = stats;
+      _TargetCurrent = true;
     }
+    Compose(_LastPost);
   }
   return ReadTarget(_Backend->Output(), OutputWidth(), OutputHeight());
 }

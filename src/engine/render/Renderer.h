@@ -63,7 +63,7 @@ class Renderer {
   void SetPartialRedraw(bool on);
   // Forgets what the frame target holds, so the next frame is drawn whole (the platform lost the
   // renderer's targets, or something drew over them).
-  void Invalidate() { _RecordValid = false; }
+  void Invalidate() { _RecordValid = _TargetCurrent = false; }
   bool PartialRedraw() const { return _Partial; }
   // True when the last EndFrame changed the output: the scene or the effects changed (always, without
   // partial redraw).
@@ -124,6 +124,7 @@ class Renderer {
   bool _RecordValid = false;          // _LastRecord is the last frame drawn
   bool _TargetCurrent = false;        // the frame target holds it too (not only the output)
   bool _LastWhole = false;            // the last frame that drew anything drew everything
+  bool _LastRecorded = false;         // the last frame was drawn from a record (_LastRecord)
   FrameRecord _Record, _LastRecord;   // the frame being drawn, the last one finished
   std::vector<PixelBox> _Damage;
   bool _PostShaderAllowed = true;
