@@ -17,13 +17,20 @@ trap 'rm -rf "$out"' EXIT
 
 # Frames are timed as fast as they go: no wait for the display's refresh.
 export LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy SDL_RENDER_VSYNC=0
-SDL_VIDEODRIVER=offscreen taskset -c "$cpus" "$bench" --benchmark_filter='-BM_MenuWindowFrame' \
-  --benchmark_format=json --benchmark_out="$out/headless.json" >/dev/null
+# Each screen in a process of its own, as a phone runs one game per process: a game started after
+# another in the same process drew the same frames up to three times faster (the collection scrolling:
+# 3 ms against 8 at p50), a state no player's first and only game is in.
+files=()
+for name in $(SDL_VIDEODRIVER=offscreen "$bench" --benchmark_list_tests --benchmark_filter='-BM_MenuWindowFrame'); do
+  SDL_VIDEODRIVER=offscreen taskset -c "$cpus" "$bench" --benchmark_filter="^${name}\$" \
+    --benchmark_format=json --benchmark_out="$out/headless-${name%%/*}.json" >/dev/null
+  files+=("$out/headless-${name%%/*}.json")
+done
 # The real window: Xvfb's own work (the copy of every presented frame) runs on the same two cores.
 taskset -c "$cpus" xvfb-run -a -s "-screen 0 1080x1920x24" env SDL_VIDEODRIVER=x11 "$bench" \
   --benchmark_filter='^BM_MenuWindowFrame' --benchmark_format=json --benchmark_out="$out/window.json" >/dev/null
 
-python3 - "$out/headless.json" "$out/window.json" <<'EOF'
+python3 - "${files[@]}" "$out/window.json" <<'EOF'
 import json, sys
 names = {
     "BM_MenuFrame": "menu frame, 540 × 960, two cores, headless",
@@ -31,6 +38,7 @@ names = {
     "BM_MainHitFrame": "main screen in a fight, hit effect (all three post effects)",
     "BM_ForgeFrame": "forge frame (picker open)",
     "BM_CollectionScrollFrame": "collection frame while scrolling",
+    "BM_ShopGrowingInFrame": "a screen coming in (the shop growing in over the main screen)",
     "BM_EventFrame": "story event frame",
     "BM_ShopFrame": "shop frame",
     "BM_SummaryFrame": "life summary frame",

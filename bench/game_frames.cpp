@@ -29,6 +29,7 @@
 #include "game/panels/ForgePanel.h"
 #include "game/panels/MainPanel.h"
 #include "game/panels/MenuPanel.h"
+#include "game/panels/Opening.h"
 #include "game/panels/PlayerInfoPanel.h"
 #include "game/panels/ShopPanel.h"
 #include "game/panels/SwordPanel.h"
@@ -95,14 +96,21 @@ void FinishGl() {
   if (finish) finish();
 }
 
+// How a frame is drawn: whole, as the headless output does, or as a window draws it, redrawing in the
+// frame target only what changed and then composing (or copying) the target onto the output.
+enum class Redraw { Whole, AsAWindow };
+
 // Times `MeasuredFrames` whole frames after `WarmFrames`: `beforeFrame` (the screen's own motion), one
 // step of the runtime, drawing, presenting, and the GL work finished.
-void MeasureFrames(benchmark::State& state, Game& game, const std::function<void()>& beforeFrame) {
+void MeasureFrames(benchmark::State& state, Game& game, const std::function<void()>& beforeFrame,
+                   Redraw redraw = Redraw::Whole) {
   engine::Renderer* renderer = game.App->GetRenderer();
   if (!renderer) {
     state.SkipWithError("no renderer");
     return;
   }
+  if (redraw == Redraw::AsAWindow) renderer->SetPartialRedraw(true);
+  long long damaged = 0, framesChanged = 0;
   engine::Runtime& rt = game.App->GetRuntime();
   const auto frame = [&] {
     if (beforeFrame) beforeFrame();
@@ -120,8 +128,15 @@ void MeasureFrames(benchmark::State& state, Game& game, const std::function<void
     const double took = std::chrono::duration<double>(gamebench::Clock::now() - start).count();
     state.SetIterationTime(took);
     ms.push_back(took * 1000);
+    if (renderer->LastFrameChanged()) ++framesChanged;
+    for (const engine::PixelBox& b : renderer->LastDamage()) damaged += b.Area();
   }
+  const double frames = std::max<size_t>(1, ms.size());
   gamebench::SetPercentiles(state, std::move(ms));
+  // What share of the scene a frame redrew, and how many frames changed the output: a window's
+  // frames are only cheap for the right reason when the motion is really there.
+  state.counters["redrawn"] = damaged / (frames * renderer->OutputWidth() * renderer->OutputHeight());
+  state.counters["changed"] = framesChanged / frames;
   state.counters["draw_calls"] = renderer->LastFrameStats().DrawCalls;
   state.counters["software"] = renderer->IsSoftware() ? 1 : 0;
   state.SetLabel(renderer->BackendName());
@@ -160,7 +175,8 @@ void BM_TalentFrame(benchmark::State& state) {
 }
 
 // The main screen in a fight, six swords striking a monster that outlasts them, with the hit's screen
-// effect at the height of its curve and the vignette on: all three post effects every frame.
+// effect on the upper part of its real curve (moving every frame, as during a hit) and the vignette
+// on: all three post effects every frame. Drawn as a window draws it.
 void BM_MainHitFrame(benchmark::State& state) {
   Game game("frames-main");
   if (!game.EnterLife()) return state.SkipWithError(game.Error.c_str());
@@ -170,14 +186,21 @@ void BM_MainHitFrame(benchmark::State& state) {
                      "{\"click\": \"MainPanel/S_Img[0]\"}", "{\"advance\": 0.6}"});
   };
   if (!fight() || !main->IsFighting()) return state.SkipWithError(("no fight " + game.Error).c_str());
-  MeasureFrames(state, game, [&] {
-    if (!main->IsFighting()) fight();
-    if (EffectManager* effects = EffectManager::Instance()) {
-      effects->ChangeChromaticAberration(1);
-      effects->ChangeLensDistortion(1);
-      effects->ChangeVignette(0.4f);
-    }
-  });
+  int frame = 0;
+  MeasureFrames(
+      state, game,
+      [&] {
+        if (!main->IsFighting()) fight();
+        if (EffectManager* effects = EffectManager::Instance()) {
+          // From the curve's peak down to half of it, one step a frame, again and again.
+          const float t = 0.05f + static_cast<float>(frame++ % 6) / 60;
+          const float v = effects->ChormaticCurve.Keys.empty() ? 1 : effects->ChormaticCurve.Evaluate(t);
+          effects->ChangeChromaticAberration(v);
+          effects->ChangeLensDistortion(v);
+          effects->ChangeVignette(0.4f);
+        }
+      },
+      Redraw::AsAWindow);
 }
 
 // The forge over the main screen with a slot's picker open.
@@ -193,7 +216,7 @@ void BM_ForgeFrame(benchmark::State& state) {
   MeasureFrames(state, game, {});
 }
 
-// The collection scrolling at a steady fling, up and down its whole length.
+// The collection scrolling at a steady fling, up and down its whole length, drawn as a window draws it.
 void BM_CollectionScrollFrame(benchmark::State& state) {
   Game game("frames-collection");
   if (!game.EnterLife()) return state.SkipWithError(game.Error.c_str());
@@ -203,11 +226,14 @@ void BM_CollectionScrollFrame(benchmark::State& state) {
   engine::ScrollRect& scroll = *panel->List()->GetGameObject()->GetComponent<engine::ScrollRect>();
   game.App->Advance(1.0);
   float y = 0, step = 45;
-  MeasureFrames(state, game, [&] {
-    y += step;
-    if (y > 6000 || y < 0) step = -step;
-    scroll.SetContentAnchoredPosition({0, y});
-  });
+  MeasureFrames(
+      state, game,
+      [&] {
+        y += step;
+        if (y > 6000 || y < 0) step = -step;
+        scroll.SetContentAnchoredPosition({0, y});
+      },
+      Redraw::AsAWindow);
 }
 
 template <class Panel>
@@ -218,6 +244,26 @@ void InLifeScreen(benchmark::State& state, const char* tag, const std::function<
   game.App->Advance(1.0);  // past the screen's growing in
   if (!UIManager::Instance().Get<Panel>()) return state.SkipWithError("the screen did not open");
   MeasureFrames(state, game, {});
+}
+
+// A screen coming in: the shop's frame growing from nothing over the dimmed main screen, as every
+// dialog opens, begun again as soon as it has grown; drawn as a window draws it.
+void BM_ShopGrowingInFrame(benchmark::State& state) {
+  Game game("frames-growing");
+  if (!game.EnterLife()) return state.SkipWithError(game.Error.c_str());
+  ShopPanel::Open();
+  game.App->Advance(1.0);
+  ShopPanel* shop = UIManager::Instance().Get<ShopPanel>();
+  engine::GameObject* frame = shop ? shop->GetFObject("F_Frame") : nullptr;
+  if (!frame) return state.SkipWithError("no shop frame");
+  const int growFrames = static_cast<int>(ShopPanel::OpenDuration * 60);
+  int n = 0;
+  MeasureFrames(
+      state, game,
+      [&] {
+        if (n++ % growFrames == 0) GrowIn(frame, ShopPanel::OpenDuration);
+      },
+      Redraw::AsAWindow);
 }
 
 void BM_EventFrame(benchmark::State& state) {
@@ -237,6 +283,7 @@ FRAME_BENCH(BM_TalentFrame);
 FRAME_BENCH(BM_MainHitFrame);
 FRAME_BENCH(BM_ForgeFrame);
 FRAME_BENCH(BM_CollectionScrollFrame);
+FRAME_BENCH(BM_ShopGrowingInFrame);
 FRAME_BENCH(BM_EventFrame);
 FRAME_BENCH(BM_ShopFrame);
 FRAME_BENCH(BM_SummaryFrame);

@@ -44,6 +44,8 @@ Vec2 Undistort(Vec2 pixel, int width, int height, float lensDistortion, float ch
   float r = target;
   for (int i = 0; i < 8; ++i) {
     const float f = r * (1 + k - k * r * r) - target;
+    // Converged to float precision: further steps only move it by rounding.
+    if (std::fabs(f) <= 1e-7f * target) break;
     const float slope = std::max(1 + k - 3 * k * r * r, 0.05f);
     r -= f / slope;
   }

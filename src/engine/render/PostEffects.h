@@ -15,6 +15,7 @@ struct PostSettings {
   float Vignette = 0;             // 0..1: how dark the edges get
   Color VignetteColor = Color::Black();
   bool Any() const { return ChromaticAberration != 0 || LensDistortion != 0 || Vignette != 0; }
+  bool operator==(const PostSettings&) const = default;
 };
 
 // Triangles in output pixels (y down, origin top-left) with uv over the whole frame texture.

@@ -110,14 +110,17 @@ void Renderer::EndFrame(const PostSettings& post) {
     _LastPost = post;
     _Changed = true;
     _RecordValid = false;  // the frame target went to the output or holds a frame drawn past the record
+    _TargetCurrent = false;
+    _LastRecorded = false;
     _Damage.assign(1, PixelBox{0, 0, OutputWidth(), OutputHeight()});
     Compose(post);
     return;
   }
   _Record.End();
   const PixelBox whole = _Record.Whole();
-  // The effects move pixels across the frame, so with one on (or just switched off) everything is drawn.
-  bool full = !_RecordValid || !_Record.Continues(_LastRecord) || post.Any() || _LastPost.Any();
+  // The effects are applied when the frame target is composed onto the output, so the scene in the
+  // target is brought up to date in part under them too; only the composition is paid in full.
+  bool full = !_RecordValid || !_Record.Continues(_LastRecord);
   std::vector<PixelBox> damage;
   if (!full) {
     damage = _Record.DamageSince(_LastRecord);
@@ -138,22 +141,35 @@ void Renderer::EndFrame(const PostSettings& post) {
       full = area * 5 > whole.Area() * 3;
     }
   }
+  // In a run of frames drawn whole that no effect reads (a scroll, a screen sliding in) each goes
+  // straight onto the output, saving the copy of the target, about a third of such a frame. The first
+  // of a run still goes into the target, so a lone whole frame (a screen opening) leaves it up to
+  // date. After a run the target lags behind: the next frame that draws anything, or that the effects
+  // must read, is drawn whole into it again, and partial frames go on from there.
+  const bool postChanged = !(post == _LastPost);
+  bool catchUp = false;
+  if (!full && !_TargetCurrent && (!damage.empty() || postChanged)) full = catchUp = true;
+  const bool intoOutput = full && !catchUp && _LastWhole && !post.Any();
   if (full) damage.assign(1, whole);
-  DrawDamage(damage, full);
+  DrawDamage(_Record, intoOutput ? _Backend->Output() : _Frame, damage, full);
+  if (full) _TargetCurrent = !intoOutput;
+  if (!damage.empty()) _LastWhole = full && !catchUp;
   std::swap(_Record, _LastRecord);
-  _RecordValid = true;
+  _RecordValid = _LastRecorded = true;
   _Damage = std::move(damage);
-  _Changed = !_Damage.empty();
+  // The same scene under other effects (a hit's curve moving on) is still a new frame on the output.
+  _Changed = !_Damage.empty() || postChanged;
   _LastPost = post;
-  if (_Changed) Compose(post);
+  if (_Changed && !intoOutput) Compose(post);
   else SDL_SetRenderTarget(Sdl(), _Backend->Output());
 }
 
-void Renderer::DrawDamage(const std::vector<PixelBox>& boxes, bool whole) {
+void Renderer::DrawDamage(const FrameRecord& record, SDL_Texture* target, const std::vector<PixelBox>& boxes,
+                          bool whole) {
   SDL_Renderer* r = Sdl();
-  SDL_SetRenderTarget(r, _Frame);
-  const Color clear = _Record.ClearColor();
-  const int width = _Record.Whole().X1, height = _Record.Whole().Y1;
+  SDL_SetRenderTarget(r, target);
+  const Color clear = record.ClearColor();
+  const int width = record.Whole().X1, height = record.Whole().Y1;
   _Stats = {};
   for (const PixelBox& box : boxes) {
     SDL_RenderSetClipRect(r, nullptr);
@@ -166,9 +182,9 @@ void Renderer::DrawDamage(const std::vector<PixelBox>& boxes, bool whole) {
       SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
       SDL_RenderFillRect(r, &rect);
     }
-    _Batch.Begin(r, _Record.WorldToPixel(), width, height);
-    if (whole) _Record.Replay(_Batch);
-    else _Record.Replay(_Batch, box);
+    _Batch.Begin(r, record.WorldToPixel(), width, height);
+    if (whole) record.Replay(_Batch);
+    else record.Replay(_Batch, box);
     _Batch.End();
     _Stats.DrawCalls += _Batch.Stats().DrawCalls;
     _Stats.Triangles += _Batch.Stats().Triangles;
@@ -182,6 +198,7 @@ void Renderer::SetPartialRedraw(bool on) {
   }
   _Partial = on;
   _RecordValid = false;
+  _LastWhole = false;
 }
 
 PixelImage Renderer::ReadWholeRedraw() {
@@ -311,8 +328,17 @@ PixelImage Renderer::ReadPixels() {
     return image;
   }
   // After Present a window's back buffer is undefined, so the last frame is composed again from its
-  // scene, still in the frame target; a headless output keeps the composed frame as it is.
-  if (!_Backend->OutputPersists()) Compose(_LastPost);
+  // scene, still in the frame target (or drawn again from its record when the target lags behind or
+  // was lost); a headless output keeps the composed frame as it is.
+  if (!_Backend->OutputPersists()) {
+    if (_LastRecorded && !_TargetCurrent && _Frame) {
+      const BatchStats stats = _Stats;
+      DrawDamage(_LastRecord, _Frame, {_LastRecord.Whole()}, true);
+      _Stats = stats;
+      _TargetCurrent = true;
+    }
+    Compose(_LastPost);
+  }
   return ReadTarget(_Backend->Output(), OutputWidth(), OutputHeight());
 }
 

@@ -56,18 +56,20 @@ class Renderer {
   // Shows the composed frame (headless: submits the work).
   void Present();
 
-  // Partial redraw: the frame target keeps the last frame, and each frame redraws only the boxes where
-  // its draws differ from the previous frame's (the whole frame when a post effect is on, the size,
-  // camera or clear colour changed, or too much changed). On by default in a window, off headless.
+  // Partial redraw: the frame target keeps the last frame's scene, and each frame redraws only the
+  // boxes where its draws differ from the previous frame's (the whole frame when the size, camera or
+  // clear colour changed, or too much changed); the post effects are composed from it whole. On by
+  // default in a window, off headless.
   void SetPartialRedraw(bool on);
   // Forgets what the frame target holds, so the next frame is drawn whole (the platform lost the
   // renderer's targets, or something drew over them).
-  void Invalidate() { _RecordValid = false; }
+  void Invalidate() { _RecordValid = _TargetCurrent = false; }
   bool PartialRedraw() const { return _Partial; }
-  // True when the last EndFrame changed the output (always, without partial redraw).
+  // True when the last EndFrame changed the output: the scene or the effects changed (always, without
+  // partial redraw).
   bool LastFrameChanged() const { return _Changed; }
-  // The boxes of output pixels the last frame drew (the whole output for a full frame; none when
-  // nothing changed).
+  // The boxes of scene pixels the last frame drew (the whole frame for a full frame; none when the
+  // scene did not change).
   const std::vector<PixelBox>& LastDamage() const { return _Damage; }
   // The last frame drawn whole from its record into a spare target and read back, leaving the frame
   // target alone (the scene before post effects): what a partial frame must equal. Needs partial
@@ -101,8 +103,8 @@ class Renderer {
  private:
   explicit Renderer(std::unique_ptr<RenderBackend> backend);
   bool EnsureFrameTarget(int width, int height);
-  // Draws the parts of the record that the damage boxes need into the frame target.
-  void DrawDamage(const std::vector<PixelBox>& boxes, bool whole);
+  // Draws the parts of `record` that the damage boxes need into `target` (null: the window).
+  void DrawDamage(const FrameRecord& record, SDL_Texture* target, const std::vector<PixelBox>& boxes, bool whole);
   PixelImage ReadTarget(SDL_Texture* target, int width, int height);
   void Compose(const PostSettings& post);
   void DrawMesh(SDL_Texture* texture, const PostMesh& mesh);
@@ -119,7 +121,10 @@ class Renderer {
   bool _Partial = false;
   bool _Changed = false;
   bool _Recording = false;            // this frame draws into the record
-  bool _RecordValid = false;          // _LastRecord is what the frame target holds
+  bool _RecordValid = false;          // _LastRecord is the last frame drawn
+  bool _TargetCurrent = false;        // the frame target holds it too (not only the output)
+  bool _LastWhole = false;            // the last frame that drew anything drew everything
+  bool _LastRecorded = false;         // the last frame was drawn from a record (_LastRecord)
   FrameRecord _Record, _LastRecord;   // the frame being drawn, the last one finished
   std::vector<PixelBox> _Damage;
   bool _PostShaderAllowed = true;

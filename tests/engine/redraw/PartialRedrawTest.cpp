@@ -76,9 +76,9 @@ class PartialRedrawTest : public ::testing::Test {
     Shared->Present();
   }
   // The same scene drawn without partial redraw, as every frame was drawn before it existed.
-  static PixelImage Reference(const Scene& scene) {
+  static PixelImage Reference(const Scene& scene, const PostSettings& post = {}) {
     Shared->SetPartialRedraw(false);
-    Draw(scene);
+    Draw(scene, post);
     PixelImage image = Shared->ReadPixels();
     Shared->SetPartialRedraw(true);
     return image;
@@ -163,15 +163,92 @@ TEST_F(PartialRedrawTest, AFrameThatDrawsTheSameChangesNothing) {
   EXPECT_EQ(Difference(Shared->ReadPixels(), before), "");
 }
 
-TEST_F(PartialRedrawTest, DrawsWholeAfterAnEffectASizeChangeOrALostTarget) {
+TEST_F(PartialRedrawTest, UnderPostEffectsTheSceneIsRedrawnInPartAndComposedWhole) {
+  PostSettings hit;
+  hit.ChromaticAberration = 0.8f;
+  hit.LensDistortion = 30;
+  hit.Vignette = 0.4f;
+  PostSettings fading = hit;
+  fading.ChromaticAberration = 0.3f;
+  const Scene moved = Changed([](Scene& s) { s[1].Area.X += 3; });
+  // Both ways of composing (one shader pass, the meshes) read the same frame target.
+  for (const bool shader : {true, false}) {
+    SCOPED_TRACE(shader ? "shader pass" : "meshes");
+    Shared->SetPostShader(shader);
+    Draw(Base);
+    Draw(Base, hit);
+    EXPECT_TRUE(Shared->LastFrameChanged()) << "an effect switched on changes the output";
+    EXPECT_TRUE(Shared->LastDamage().empty()) << "but not the scene";
+    EXPECT_EQ(Difference(Shared->ReadPixels(), Reference(Base, hit)), "");
+    Draw(Base, hit);
+    Draw(moved, hit);
+    EXPECT_GT(DamagedArea(), 0);
+    EXPECT_LT(DamagedArea(), W * H / 2) << "a small change under an effect redrew most of the scene";
+    EXPECT_EQ(Difference(Shared->ReadPixels(), Reference(moved, hit)), "");
+    Draw(moved, hit);
+    Draw(moved, fading);
+    EXPECT_TRUE(Shared->LastFrameChanged()) << "the effect moving on changes the output";
+    EXPECT_EQ(Difference(Shared->ReadPixels(), Reference(moved, fading)), "");
+    Draw(moved, fading);
+    Draw(moved, fading);
+    EXPECT_FALSE(Shared->LastFrameChanged()) << "the same scene under the same effect";
+    Draw(Base);
+    EXPECT_EQ(Difference(Shared->ReadPixels(), Reference(Base)), "") << "the effect switched off";
+  }
+  Shared->SetPostShader(true);
+}
+
+TEST_F(PartialRedrawTest, AfterFramesThatChangedEverythingTheNextFramesStillComeOutRight) {
+  // A scroll: a picture filling the frame and everything on it move each frame, so each is drawn
+  // whole and may bypass the frame target. Whatever follows (standing still, a small change, an
+  // effect switched on) must still show the right scene, and small changes are drawn in part again.
+  const auto scrolled = [](float dy, Color tint = Color::White()) {
+    Scene s = {{1, {0, dy - 8, W, H + 16}}};
+    for (Quad q : Base) {
+      q.Area.Y += dy;
+      s.push_back(q);
+    }
+    s.back().Tint = tint;
+    return s;
+  };
+  PostSettings hit;
+  hit.ChromaticAberration = 0.8f;
+  hit.LensDistortion = 30;
+  const struct {
+    const char* What;
+    Scene Next;
+    PostSettings Post;
+  } cases[] = {
+      {"standing still", scrolled(6), {}},
+      {"a small change", scrolled(6, {1, 1, 0, 1}), {}},
+      {"an effect switched on", scrolled(6), hit},
+  };
+  const PixelImage lastScrolled = Reference(scrolled(6));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const PixelImage expected = Reference(c.Next, c.Post);
+    const Scene last = scrolled(6, {0.2f, 1, 1, 1});
+    const PixelImage expectedLast = Reference(last, c.Post);
+    for (float dy : {0.0f, 2.0f, 4.0f, 6.0f}) Draw(scrolled(dy));
+    EXPECT_EQ(DamagedArea(), W * H) << "a scrolled frame is drawn whole";
+    EXPECT_EQ(Difference(Shared->ReadPixels(), lastScrolled), "");
+    Draw(c.Next, c.Post);
+    EXPECT_EQ(Difference(Shared->ReadPixels(), expected), "");
+    for (const Color tint : {Color{0.5f, 1, 1, 1}, Color{0.5f, 0.5f, 1, 1}}) {
+      Draw(scrolled(6, tint), c.Post);
+      EXPECT_EQ(Difference(Shared->ReadPixels(), Reference(scrolled(6, tint), c.Post)), "");
+      Draw(scrolled(6, tint), c.Post);  // the reference forgot the record: drawn whole once more
+    }
+    Draw(last, c.Post);
+    EXPECT_LT(DamagedArea(), W * H / 2) << "a small change after the scroll is drawn in part again";
+    EXPECT_EQ(Difference(Shared->ReadPixels(), expectedLast), "");
+  }
+}
+
+TEST_F(PartialRedrawTest, DrawsWholeAfterASizeChangeOrALostTarget) {
   const auto whole = [] { return Shared->LastDamage().size() == 1 && DamagedArea() == Shared->OutputWidth() * Shared->OutputHeight(); };
   Draw(Base);
-  PostSettings vignette;
-  vignette.Vignette = 0.5f;
-  Draw(Base, vignette);
-  EXPECT_TRUE(whole()) << "with an effect on";
   Draw(Base);
-  EXPECT_TRUE(whole()) << "the frame after the effect went off";
   Shared->Invalidate();
   Draw(Base);
   EXPECT_TRUE(whole()) << "after the target was lost";

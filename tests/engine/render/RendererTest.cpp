@@ -499,4 +499,38 @@ TEST(RendererWindowTest, ReadsBackAfterPresent) {
     EXPECT_TRUE(Is(img.At(12, 5), 0, 0, 0)) << post.Any();
   }
 }
+
+// A scroll in a window: frames that change everything go straight onto the back buffer, past the
+// frame target; reading one back after Present must still give that frame, not the target's older one.
+TEST(RendererWindowTest, ReadsBackAFrameDrawnPastTheFrameTarget) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  auto r = Renderer::CreateWindowed("test", 64, 32);
+  ASSERT_TRUE(r);
+  ASSERT_TRUE(r->PartialRedraw());
+  // The red band scrolls down a row at a time over a frame-filling blue picture that moves with it.
+  const auto frame = [&](int row) {
+    DrawContext& ctx = r->BeginFrame(Renderer::CanvasCamera(1, 32), Black);
+    ctx.DrawQuad(nullptr, Mat3::Identity(), {0, static_cast<float>(-row), 64, 40}, Uv, {0, 0, 1, 1});
+    ctx.DrawQuad(nullptr, Mat3::Identity(), {0, static_cast<float>(20 - row), 64, 4}, Uv, Red);
+    r->EndFrame();
+    r->Present();
+  };
+  for (int row = 0; row < 6; ++row) frame(row);
+  // World y runs up: the band of the last frame covers world rows 15..18, image rows 13..16.
+  const PixelImage img = r->ReadPixels();
+  EXPECT_TRUE(Is(img.At(30, 14), 255, 0, 0)) << "the last frame's band";
+  EXPECT_TRUE(Is(img.At(30, 9), 0, 0, 255)) << "where the first frames' band was";
+  // Standing still, then a small change: the target is brought up to date and read back again.
+  frame(5);
+  DrawContext& ctx = r->BeginFrame(Renderer::CanvasCamera(1, 32), Black);
+  ctx.DrawQuad(nullptr, Mat3::Identity(), {0, -5, 64, 40}, Uv, {0, 0, 1, 1});
+  ctx.DrawQuad(nullptr, Mat3::Identity(), {0, 15, 64, 4}, Uv, Red);
+  ctx.DrawQuad(nullptr, Mat3::Identity(), {2, 2, 4, 4}, Uv, {0, 1, 0, 1});
+  r->EndFrame();
+  r->Present();
+  const PixelImage after = r->ReadPixels();
+  EXPECT_TRUE(Is(after.At(30, 14), 255, 0, 0));
+  EXPECT_TRUE(Is(after.At(3, 28), 0, 255, 0)) << "the small change";
+  EXPECT_TRUE(Is(after.At(30, 9), 0, 0, 255));
+}
 }  // namespace

@@ -185,24 +185,44 @@ bool GlPostPass::Draw(SDL_Renderer* renderer, SDL_Texture* frame, int width, int
   gl.Viewport(0, 0, width, height);
   gl.UseProgram(gl.Program);
   gl.Uniform1i(gl.Frame, unit - GL_TEXTURE0);
-  const Vec3 scale = post::ChannelScales(post.ChromaticAberration);
-  const float scales[3] = {scale.X, scale.Y, scale.Z};
-  const float w = static_cast<float>(width), h = static_cast<float>(height);
-  const int cells = post::GridCells;
+  const int cells = post::GridCells, stride = cells + 1;
+  // The strips visit every inner vertex twice: each is worked out once, and only when the effects
+  // or the size changed since the last frame.
+  if (!(_GridPost == post) || _GridVignette != vignette || _GridWidth != width || _GridHeight != height ||
+      _GridToWindow != toWindow || _Grid.empty()) {
+    _GridPost = post;
+    _GridVignette = vignette;
+    _GridWidth = width;
+    _GridHeight = height;
+    _GridToWindow = toWindow;
+    _Grid.clear();
+    const Vec3 scale = post::ChannelScales(post.ChromaticAberration);
+    const float scales[3] = {scale.X, scale.Y, scale.Z};
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    for (int row = 0; row <= cells; ++row)
+      for (int col = 0; col <= cells; ++col) {
+        const Vec2 q{w * col / cells, h * row / cells};
+        GridVertex v;
+        for (int channel = 0; channel < 3; ++channel) {
+          const Vec2 source = post::Undistort(q, width, height, post.LensDistortion, scales[channel]);
+          v.Source[channel] = {source.X / w, source.Y / h};
+        }
+        v.Keep = vignette > 0 ? 1 - post::VignetteCover(q, width, height, vignette) : 1;
+        // Output pixels (y down) to clip space; a render target's rows run the way SDL's do, the
+        // window's back buffer bottom-up.
+        v.Clip = {q.X / w * 2 - 1, toWindow ? 1 - q.Y / h * 2 : q.Y / h * 2 - 1};
+        _Grid.push_back(v);
+      }
+  }
   for (int row = 0; row < cells; ++row) {
     gl.Begin(GL_TRIANGLE_STRIP);
     for (int col = 0; col <= cells; ++col)
       for (int r : {row + 1, row}) {
-        const Vec2 q{w * col / cells, h * r / cells};
-        for (int channel = 0; channel < 3; ++channel) {
-          const Vec2 source = post::Undistort(q, width, height, post.LensDistortion, scales[channel]);
-          gl.MultiTexCoord2f(GL_TEXTURE0 + channel, source.X / w, source.Y / h);
-        }
-        const float keep = vignette > 0 ? 1 - post::VignetteCover(q, width, height, vignette) : 1;
-        gl.Color3f(keep, keep, keep);
-        // Output pixels (y down) to clip space; a render target's rows run the way SDL's do, the
-        // window's back buffer bottom-up.
-        gl.Vertex2f(q.X / w * 2 - 1, toWindow ? 1 - q.Y / h * 2 : q.Y / h * 2 - 1);
+        const GridVertex& v = _Grid[static_cast<size_t>(r * stride + col)];
+        for (int channel = 0; channel < 3; ++channel)
+          gl.MultiTexCoord2f(GL_TEXTURE0 + channel, v.Source[channel].X, v.Source[channel].Y);
+        gl.Color3f(v.Keep, v.Keep, v.Keep);
+        gl.Vertex2f(v.Clip.X, v.Clip.Y);
       }
     gl.End();
   }

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/render/PostEffects.h"
 
@@ -30,6 +31,17 @@ class GlPostPass {
   struct Gl;
   explicit GlPostPass(std::unique_ptr<Gl> gl);
   std::unique_ptr<Gl> _Gl;
+  // The grid of the last frame: where each channel samples the frame, the vignette left, the corner.
+  struct GridVertex {
+    Vec2 Source[3];
+    float Keep = 1;
+    Vec2 Clip;
+  };
+  std::vector<GridVertex> _Grid;
+  PostSettings _GridPost;
+  float _GridVignette = 0;
+  int _GridWidth = 0, _GridHeight = 0;
+  bool _GridToWindow = false;
 };
 
 }  // namespace engine
