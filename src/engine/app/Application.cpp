@@ -23,6 +23,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/app/RendererStart.h"
 #include "engine/app/StartupTrace.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -36,6 +37,18 @@
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
+namespace {
+
+// Takes a frame's draws and keeps none: walking the screens through it sets their texts while the
+// renderer is still starting, so the first frame only draws them.
+class DiscardContext final : public DrawContext {
+ public:
+  void DrawTriangles(Texture*, const DrawVertex*, int, const int*, int) override {}
+  void PushClip(const Rect&) override {}
+  void PopClip() override {}
+};
+
+}  // namespace
 
 Viewport Viewport::Fit(int windowWidth, int windowHeight) {
   Viewport v{0, 0, windowWidth, windowHeight};
@@ -74,22 +87,21 @@ Application::Application(AppOptions options) : _Options(std::move(options)) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   // Android's back key reaches the game (which closes its topmost screen) instead of ending the activity.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // Named drivers leave SDL's batching off unless asked; set here, before the renderer's thread reads it.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   // Audio starts with the audio device, once the first screen is up (or at the first sound before it):
-  // nothing on the way to the first frame plays one.
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
+  // nothing on the way to the first frame plays one. Video starts with the renderer, on its thread.
+  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
   _SdlStarted = true;
+  _Start = std::make_unique<RendererStart>(_Options.Headless, _Options.Title, _Options.Width, _Options.Height,
+                                           _Options.Fullscreen);
   if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf could not start: ") + TTF_GetError());
   // Both decoders set up here, on the main thread: the asset store decodes on a thread of its own.
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 
   _Runtime = std::make_unique<Runtime>();
   Runtime& rt = *_Runtime;
-  _Renderer = _Options.Headless ? Renderer::CreateHeadless(_Options.Width, _Options.Height)
-                                : Renderer::CreateWindowed(_Options.Title, _Options.Width, _Options.Height);
-  if (!_Renderer) throw std::runtime_error("no renderer could be created (see the log above)");
-  if (_Options.Fullscreen && !_Options.Headless)
-    SDL_SetWindowFullscreen(_Renderer->Window(), SDL_WINDOW_FULLSCREEN_DESKTOP);
 
   AssetStore& assets = rt.Service<AssetStore>();
   assets.SetRoot(_Options.AssetRoot);
@@ -101,10 +113,13 @@ Application::Application(AppOptions options) : _Options(std::move(options)) {
   rt.Service<EventSystem>();
   rt.Service<UiSystem>();
   rt.Service<TweenManager>();
-  ApplyWindowSize(_Renderer->OutputWidth(), _Renderer->OutputHeight());
+  // A full desktop's size is known only once the window is open; any other starts at the size asked.
+  if (_Options.Fullscreen && !_Options.Headless) TakenRenderer();
+  else ApplyWindowSize(_Options.Width, _Options.Height);
 }
 
 Application::~Application() {
+  _Start.reset();
   _Runtime.reset();
   _Renderer.reset();
   if (_SdlStarted) {
@@ -112,6 +127,18 @@ Application::~Application() {
     TTF_Quit();
     SDL_Quit();
   }
+}
+
+Renderer& Application::TakenRenderer() {
+  if (_Renderer) return *_Renderer;
+  if (_Start) {
+    _Renderer = _Start->Take();
+    _Start.reset();
+  }
+  if (!_Renderer) throw std::runtime_error("no renderer could be created (see the log above)");
+  // A window manager or a high-density display may have given another size than the one asked for.
+  ApplyWindowSize(_Renderer->OutputWidth(), _Renderer->OutputHeight());
+  return *_Renderer;
 }
 
 AssetStore& Application::Assets() { return _Runtime->Service<AssetStore>(); }
@@ -139,11 +166,17 @@ Vec2 Application::ScreenToWorld(Vec2 screen) const {
 
 void Application::RenderFrame() {
   UiSystem& ui = _Runtime->Service<UiSystem>();
+  if (!_Renderer && _Start && !_Start->Ready()) {
+    ui.UpdateLayout();
+    DiscardContext texts;
+    ui.Draw(texts);
+  }
+  Renderer& renderer = TakenRenderer();
   ui.UpdateLayout();
   CanvasCamera cam = ui.MainCamera();
   Mat3 camera = Mat3::Translate({static_cast<float>(_Viewport.X), static_cast<float>(_Viewport.Y)}) *
                 Renderer::CanvasCamera(cam.ScaleFactor, _Viewport.Height);
-  DrawContext& ctx = _Renderer->BeginFrame(camera, Color::FromRgb(0x1B1B1F));
+  DrawContext& ctx = renderer.BeginFrame(camera, Color::FromRgb(0x1B1B1F));
   ui.Draw(ctx);
   // A simulated notch is drawn as the phone shows it, so a screenshot tells what stays visible.
   const ScreenInsets& cut = _Options.SafeInsets;
@@ -164,12 +197,12 @@ void Application::RenderFrame() {
     post.Vignette = v->Vignette;
     break;
   }
-  _Renderer->EndFrame(post);
+  renderer.EndFrame(post);
 }
 
 bool Application::SaveScreenshot(const std::string& path) {
   RenderFrame();
-  return _Renderer->SaveScreenshot(path);
+  return TakenRenderer().SaveScreenshot(path);
 }
 
 void Application::Advance(double seconds) {
@@ -206,7 +239,7 @@ void Application::PointerUp(Vec2 world) { Events().PushPointerUp(_Runtime->Servi
 void Application::TypeText(const std::string& utf8) { Events().PushText(utf8); }
 
 void Application::Resize(int width, int height) {
-  _Renderer->Resize(width, height);
+  TakenRenderer().Resize(width, height);
   ApplyWindowSize(_Renderer->OutputWidth(), _Renderer->OutputHeight());
 }
 
@@ -276,7 +309,9 @@ bool Application::PollEvents(bool& running) {
 
 bool Application::WindowFrame() {
   bool running = true;
-  const bool events = PollEvents(running);
+  // The window comes with the renderer: until it is taken (by this frame's drawing, after the first
+  // screens have started alongside it) there are no events of its own to handle.
+  const bool events = _Renderer ? PollEvents(running) : false;
   if (!running || _Runtime->QuitRequested()) return false;
   Uint64 now = SDL_GetPerformanceCounter();
   double dt = static_cast<double>(now - _LastFrame) / static_cast<double>(SDL_GetPerformanceFrequency());
