@@ -94,6 +94,7 @@ Application::Application(AppOptions options) : _Options(std::move(options)) {
   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
   _SdlStarted = true;
+  AssetStore::StartDecoder();
   _Start = std::make_unique<RendererStart>(_Options.Headless, _Options.Title, _Options.Width, _Options.Height,
                                            _Options.Fullscreen);
   if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf could not start: ") + TTF_GetError());
