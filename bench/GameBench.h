@@ -55,9 +55,11 @@ inline std::unique_ptr<engine::Application> Launch(const std::filesystem::path& 
   return app;
 }
 
-// Runs frames until the menu shows, ten seconds of them at the most.
+// Runs frames until the menu shows, ten seconds of them at the most, and draws it, as the game has
+// by the time the player opens anything (the driver's first shaders are not any screen's cost).
 inline void AdvanceToMenu(engine::Application& app) {
   for (int n = 0; n < 600 && !ScriptRunner::FindPanel("MenuPanel"); ++n) app.Advance(app.Options().FrameStep);
+  app.RenderFrame();
 }
 
 // Runs script lines in turn; on the first that fails, `error` names it and says why.

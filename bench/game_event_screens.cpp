@@ -39,6 +39,7 @@ engine::Application& Game() {
     p.MonsterLevel = 3;
     p.Time = 30;
     Client::Instance().EnterGame();
+    a->RenderFrame();  // the main screen the story screens open over
     return a;
   }();
   return *app;

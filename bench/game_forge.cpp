@@ -22,6 +22,8 @@ struct World : gamebench::GameAtMenu {
     p.ItemData.ItemList = {{ConstDef::SoltId, 3}, {ConstDef::JadeId, 100}, {ConstDef::MetalRockId, 3}};
     p.SwordData.SwordList = {{1, 101, 0, 0}, {2, 102, 0, 0}, {3, 103, 0, 0}};
     Client::Instance().EnterGame();
+    Frame();
+    App->RenderFrame();  // the main screen the forge opens over
   }
 };
 

@@ -33,6 +33,7 @@ engine::Application& Game() {
     p.SwordData.SwordList = {{1, 101, 0, 0}};
     p.ItemData.ItemList = {{ConstDef::SoltId, 3}, {ConstDef::JadeId, 500}};
     Client::Instance().EnterGame();
+    a->RenderFrame();  // the main screen the breakthrough and the shop open over
     return a;
   }();
   return *app;
