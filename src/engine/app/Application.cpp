@@ -320,7 +320,10 @@ bool Application::WindowFrame() {
   // Time spent waiting for something to happen passed for the game as well: it is not a hitch to hide.
   _Runtime->Step(dt, _Waited ? std::max(dt, Clock::MaxFrameDelta) : Clock::MaxFrameDelta);
   _Waited = false;
+  const bool starting = !_Renderer;
   RenderFrame();
+  // Waiting for the renderer's start is no slow frame to hide either: the next step counts it in full.
+  if (starting) _Waited = true;
   const bool changed = _Renderer->LastFrameChanged();
   if (changed) _Renderer->Present();
   if (StartupTrace& trace = _Runtime->Service<StartupTrace>(); trace.Pending()) {
