@@ -1,6 +1,6 @@
 // Cost of the breakthrough and shop screens, headless at 540 × 960 on the built assets: opening each
-// through its opener (layout instantiation, element lookup, the draws, the first frame's update) and
-// drawing one frame with it open.
+// through its opener (layout instantiation, element lookup, the draws, the first frame's update and
+// drawing; the first opening reported apart) and drawing one frame with it open.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -43,9 +43,13 @@ template <class T>
 void Open(benchmark::State& state, void (*opener)()) {
   engine::Application& app = Game();
   int opened = 0;
+  double first = -1;
   for (auto _ : state) {
+    const auto start = gamebench::Clock::now();
     opener();
     app.Advance(app.Options().FrameStep);
+    app.RenderFrame();
+    if (first < 0) first = gamebench::Ms(gamebench::Clock::now() - start);
     state.PauseTiming();
     opened += UIManager::Instance().Get<T>() != nullptr;
     UIManager::Instance().Close<T>();
@@ -53,6 +57,7 @@ void Open(benchmark::State& state, void (*opener)()) {
     state.ResumeTiming();
   }
   if (opened != state.iterations()) state.SkipWithError("the screen did not open every time");
+  state.counters["first_ms"] = first;  // its layout and pictures loaded, its texts set
 }
 
 template <class T>
