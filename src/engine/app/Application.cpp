@@ -364,6 +364,10 @@ int Application::Run() {
     while (!_Runtime->QuitRequested()) Advance(_Options.FrameStep);
     return 0;
   }
+  // The first screens start once the window is there: their waits (a login, the splash's pause) are
+  // then the player's to see, not spent behind a window still opening, and start-up measurements that
+  // leave the waits out leave out no driver time with them.
+  TakenRenderer();
   _LastFrame = SDL_GetPerformanceCounter();
 #ifdef __EMSCRIPTEN__
   // The browser owns the loop: it calls a frame at each display refresh, and Run never returns (the
