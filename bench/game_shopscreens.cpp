@@ -33,7 +33,7 @@ engine::Application& Game() {
     p.SwordData.SwordList = {{1, 101, 0, 0}};
     p.ItemData.ItemList = {{ConstDef::SoltId, 3}, {ConstDef::JadeId, 500}};
     Client::Instance().EnterGame();
-    a->RenderFrame();  // the main screen the breakthrough and the shop open over
+    gamebench::ShowFrame(*a);  // the main screen the breakthrough and the shop open over
     return a;
   }();
   return *app;
@@ -48,7 +48,7 @@ void Open(benchmark::State& state, void (*opener)()) {
     const auto start = gamebench::Clock::now();
     opener();
     app.Advance(app.Options().FrameStep);
-    app.RenderFrame();
+    gamebench::ShowFrame(app);
     if (first < 0) first = gamebench::Ms(gamebench::Clock::now() - start);
     state.PauseTiming();
     opened += UIManager::Instance().Get<T>() != nullptr;
