@@ -15,6 +15,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
 #include "game/GameEnter.h"
 #include "game/script/ScriptRunner.h"
 #include "platform/PlatformSetup.h"
@@ -55,9 +56,18 @@ inline std::unique_ptr<engine::Application> Launch(const std::filesystem::path& 
   return app;
 }
 
-// Runs frames until the menu shows, ten seconds of them at the most.
+// Draws a frame and hands it to the driver, as the window does with each: a frame only drawn stays
+// queued in SDL, and the next frame's start would submit it on its own time.
+inline void ShowFrame(engine::Application& app) {
+  app.RenderFrame();
+  app.GetRenderer()->Present();
+}
+
+// Runs frames until the menu shows, ten seconds of them at the most, and shows it, as the game has
+// by the time the player opens anything (the driver's first shaders are not any screen's cost).
 inline void AdvanceToMenu(engine::Application& app) {
   for (int n = 0; n < 600 && !ScriptRunner::FindPanel("MenuPanel"); ++n) app.Advance(app.Options().FrameStep);
+  ShowFrame(app);
 }
 
 // Runs script lines in turn; on the first that fails, `error` names it and says why.
@@ -102,7 +112,7 @@ inline void SetPercentiles(benchmark::State& state, std::vector<double> ms) {
 using Clock = std::chrono::steady_clock;
 inline double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// Opening a screen with `open` and drawing it once, each iteration; `close` shuts it again outside the
+// Opening a screen with `open` and showing it once, each iteration; `close` shuts it again outside the
 // timing. The first opening (pictures decoded, texts rasterised) is reported apart, as the layout work
 // and the first frame.
 template <class OpenFn, class CloseFn>
@@ -112,7 +122,7 @@ void TimeOpening(benchmark::State& state, GameAtMenu& game, OpenFn open, CloseFn
     Clock::time_point start = Clock::now();
     open();
     Clock::time_point opened = Clock::now();
-    game.App->RenderFrame();
+    ShowFrame(*game.App);
     if (firstOpen < 0) {
       firstOpen = Ms(opened - start);
       firstFrame = Ms(Clock::now() - opened);

@@ -39,6 +39,7 @@ engine::Application& Game() {
     p.MonsterLevel = 3;
     p.Time = 30;
     Client::Instance().EnterGame();
+    gamebench::ShowFrame(*a);  // the main screen the story screens open over
     return a;
   }();
   return *app;
@@ -52,7 +53,7 @@ void Measure(benchmark::State& state, const char* panel, const std::function<voi
     Clock::time_point start = Clock::now();
     open();
     Clock::time_point opened = Clock::now();
-    app.RenderFrame();
+    gamebench::ShowFrame(app);
     double ms = Ms(Clock::now() - start);
     if (runs++ == 0) first = ms;
     else {

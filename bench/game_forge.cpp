@@ -22,6 +22,8 @@ struct World : gamebench::GameAtMenu {
     p.ItemData.ItemList = {{ConstDef::SoltId, 3}, {ConstDef::JadeId, 100}, {ConstDef::MetalRockId, 3}};
     p.SwordData.SwordList = {{1, 101, 0, 0}, {2, 102, 0, 0}, {3, 103, 0, 0}};
     Client::Instance().EnterGame();
+    Frame();
+    gamebench::ShowFrame(*App);  // the main screen the forge opens over
   }
 };
 
@@ -44,7 +46,7 @@ void BM_OpenSlotPicker(benchmark::State& state) {
   auto* forge = UIManager::Instance().Get<ForgePanel>();
   for (auto _ : state) {
     forge->SelectForgeItem(0, ForgePanel::SwordMaterial);
-    w.App->RenderFrame();
+    gamebench::ShowFrame(*w.App);
     state.PauseTiming();
     forge->OnClickCloseItemBtn();
     state.ResumeTiming();

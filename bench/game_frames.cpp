@@ -89,11 +89,11 @@ struct Game {
 };
 
 // Waits until the GL work of the frame is done: glFinish through SDL's context (the window and the
-// offscreen output alike).
+// offscreen output alike). Looked up each time: each benchmark's game loads the GL library anew,
+// not always at the same address.
 void FinishGl() {
   using Fn = void (*)();
-  static Fn finish = reinterpret_cast<Fn>(SDL_GL_GetProcAddress("glFinish"));
-  if (finish) finish();
+  if (Fn finish = reinterpret_cast<Fn>(SDL_GL_GetProcAddress("glFinish"))) finish();
 }
 
 // How a frame is drawn: whole, as the headless output does, or as a window draws it, redrawing in the

@@ -1,6 +1,6 @@
 // Cost of the breakthrough and shop screens, headless at 540 × 960 on the built assets: opening each
-// through its opener (layout instantiation, element lookup, the draws, the first frame's update) and
-// drawing one frame with it open.
+// through its opener (layout instantiation, element lookup, the draws, the first frame's update and
+// drawing; the first opening reported apart) and drawing one frame with it open.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -33,6 +33,7 @@ engine::Application& Game() {
     p.SwordData.SwordList = {{1, 101, 0, 0}};
     p.ItemData.ItemList = {{ConstDef::SoltId, 3}, {ConstDef::JadeId, 500}};
     Client::Instance().EnterGame();
+    gamebench::ShowFrame(*a);  // the main screen the breakthrough and the shop open over
     return a;
   }();
   return *app;
@@ -42,9 +43,13 @@ template <class T>
 void Open(benchmark::State& state, void (*opener)()) {
   engine::Application& app = Game();
   int opened = 0;
+  double first = -1;
   for (auto _ : state) {
+    const auto start = gamebench::Clock::now();
     opener();
     app.Advance(app.Options().FrameStep);
+    gamebench::ShowFrame(app);
+    if (first < 0) first = gamebench::Ms(gamebench::Clock::now() - start);
     state.PauseTiming();
     opened += UIManager::Instance().Get<T>() != nullptr;
     UIManager::Instance().Close<T>();
@@ -52,6 +57,7 @@ void Open(benchmark::State& state, void (*opener)()) {
     state.ResumeTiming();
   }
   if (opened != state.iterations()) state.SkipWithError("the screen did not open every time");
+  state.counters["first_ms"] = first;  // its layout and pictures loaded, its texts set
 }
 
 template <class T>

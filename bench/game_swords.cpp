@@ -82,7 +82,7 @@ void BM_OpenDetails(benchmark::State& state) {
   World& w = TheWorld();
   for (auto _ : state) {
     SwordDescPanel::OpenDesc(2, {540, 500});
-    w.App->RenderFrame();
+    gamebench::ShowFrame(*w.App);
     state.PauseTiming();
     UIManager::Instance().Close<SwordDescPanel>();
     w.Frame();

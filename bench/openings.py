@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Worst first opening of a screen on the main thread, from the screen benchmarks, on two cores.
 
-Runs every BM_Open* benchmark of the game's screen benchmarks and takes each one's first opening (the
-one that loads the layout and its pictures): first_open_ms where the benchmark reports it apart from
-the first frame, first_ms (opening and first frame) where it does not, else the mean time. Prints each
-and the markdown row | figure | budget | measured |.
+Runs every BM_Open* benchmark of the game's screen benchmarks (each draws the screen it opens over
+first, as the game has) and takes each one's first opening with its first frame (the one that loads
+the layout and its pictures and sets its texts): first_open_ms + first_frame_ms where the benchmark
+reports the two apart, first_ms where it reports them together, else the mean of every opening (a
+picker that fills anew each time). Prints each and the markdown row | figure | budget | measured |.
 
 usage: bench/openings.py [--build build] [--cores 0,1]
 """
@@ -33,11 +34,12 @@ def main():
         for r in json.loads(out.stdout)["benchmarks"]:
             name = r["name"].split("/")[0]
             if "first_open_ms" in r:
-                ms, what = r["first_open_ms"], "opening (first frame %.1f ms apart)" % r.get("first_frame_ms", 0)
+                ms = r["first_open_ms"] + r.get("first_frame_ms", 0)
+                what = "opening %.1f + first frame %.1f ms" % (r["first_open_ms"], r.get("first_frame_ms", 0))
             elif "first_ms" in r:
                 ms, what = r["first_ms"], "opening and first frame"
             else:
-                ms, what = r["real_time"], "mean opening"
+                ms, what = r["real_time"], "mean opening and its frame"
             results.append((ms, name, what))
             print("%-24s %6.1f ms  %s" % (name, ms, what), file=sys.stderr)
     worst = max(results)

@@ -23,6 +23,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/app/RendererStart.h"
 #include "engine/app/StartupTrace.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -36,6 +37,18 @@
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
+namespace {
+
+// Takes a frame's draws and keeps none: walking the screens through it sets their texts while the
+// renderer is still starting, so the first frame only draws them.
+class DiscardContext final : public DrawContext {
+ public:
+  void DrawTriangles(Texture*, const DrawVertex*, int, const int*, int) override {}
+  void PushClip(const Rect&) override {}
+  void PopClip() override {}
+};
+
+}  // namespace
 
 Viewport Viewport::Fit(int windowWidth, int windowHeight) {
   Viewport v{0, 0, windowWidth, windowHeight};
@@ -74,22 +87,22 @@ Application::Application(AppOptions options) : _Options(std::move(options)) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   // Android's back key reaches the game (which closes its topmost screen) instead of ending the activity.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // Named drivers leave SDL's batching off unless asked; set here, before the renderer's thread reads it.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   // Audio starts with the audio device, once the first screen is up (or at the first sound before it):
-  // nothing on the way to the first frame plays one.
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
+  // nothing on the way to the first frame plays one. Video starts with the renderer, on its thread.
+  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
   _SdlStarted = true;
+  AssetStore::StartDecoder();
+  _Start = std::make_unique<RendererStart>(_Options.Headless, _Options.Title, _Options.Width, _Options.Height,
+                                           _Options.Fullscreen);
   if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf could not start: ") + TTF_GetError());
   // Both decoders set up here, on the main thread: the asset store decodes on a thread of its own.
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 
   _Runtime = std::make_unique<Runtime>();
   Runtime& rt = *_Runtime;
-  _Renderer = _Options.Headless ? Renderer::CreateHeadless(_Options.Width, _Options.Height)
-                                : Renderer::CreateWindowed(_Options.Title, _Options.Width, _Options.Height);
-  if (!_Renderer) throw std::runtime_error("no renderer could be created (see the log above)");
-  if (_Options.Fullscreen && !_Options.Headless)
-    SDL_SetWindowFullscreen(_Renderer->Window(), SDL_WINDOW_FULLSCREEN_DESKTOP);
 
   AssetStore& assets = rt.Service<AssetStore>();
   assets.SetRoot(_Options.AssetRoot);
@@ -101,10 +114,13 @@ Application::Application(AppOptions options) : _Options(std::move(options)) {
   rt.Service<EventSystem>();
   rt.Service<UiSystem>();
   rt.Service<TweenManager>();
-  ApplyWindowSize(_Renderer->OutputWidth(), _Renderer->OutputHeight());
+  // A full desktop's size is known only once the window is open; any other starts at the size asked.
+  if (_Options.Fullscreen && !_Options.Headless) TakenRenderer();
+  else ApplyWindowSize(_Options.Width, _Options.Height);
 }
 
 Application::~Application() {
+  _Start.reset();
   _Runtime.reset();
   _Renderer.reset();
   if (_SdlStarted) {
@@ -112,6 +128,18 @@ Application::~Application() {
     TTF_Quit();
     SDL_Quit();
   }
+}
+
+Renderer& Application::TakenRenderer() {
+  if (_Renderer) return *_Renderer;
+  if (_Start) {
+    _Renderer = _Start->Take();
+    _Start.reset();
+  }
+  if (!_Renderer) throw std::runtime_error("no renderer could be created (see the log above)");
+  // A window manager or a high-density display may have given another size than the one asked for.
+  ApplyWindowSize(_Renderer->OutputWidth(), _Renderer->OutputHeight());
+  return *_Renderer;
 }
 
 AssetStore& Application::Assets() { return _Runtime->Service<AssetStore>(); }
@@ -139,11 +167,17 @@ Vec2 Application::ScreenToWorld(Vec2 screen) const {
 
 void Application::RenderFrame() {
   UiSystem& ui = _Runtime->Service<UiSystem>();
+  if (!_Renderer && _Start && !_Start->Ready()) {
+    ui.UpdateLayout();
+    DiscardContext texts;
+    ui.Draw(texts);
+  }
+  Renderer& renderer = TakenRenderer();
   ui.UpdateLayout();
   CanvasCamera cam = ui.MainCamera();
   Mat3 camera = Mat3::Translate({static_cast<float>(_Viewport.X), static_cast<float>(_Viewport.Y)}) *
                 Renderer::CanvasCamera(cam.ScaleFactor, _Viewport.Height);
-  DrawContext& ctx = _Renderer->BeginFrame(camera, Color::FromRgb(0x1B1B1F));
+  DrawContext& ctx = renderer.BeginFrame(camera, Color::FromRgb(0x1B1B1F));
   ui.Draw(ctx);
   // A simulated notch is drawn as the phone shows it, so a screenshot tells what stays visible.
   const ScreenInsets& cut = _Options.SafeInsets;
@@ -164,12 +198,12 @@ void Application::RenderFrame() {
     post.Vignette = v->Vignette;
     break;
   }
-  _Renderer->EndFrame(post);
+  renderer.EndFrame(post);
 }
 
 bool Application::SaveScreenshot(const std::string& path) {
   RenderFrame();
-  return _Renderer->SaveScreenshot(path);
+  return TakenRenderer().SaveScreenshot(path);
 }
 
 void Application::Advance(double seconds) {
@@ -206,7 +240,7 @@ void Application::PointerUp(Vec2 world) { Events().PushPointerUp(_Runtime->Servi
 void Application::TypeText(const std::string& utf8) { Events().PushText(utf8); }
 
 void Application::Resize(int width, int height) {
-  _Renderer->Resize(width, height);
+  TakenRenderer().Resize(width, height);
   ApplyWindowSize(_Renderer->OutputWidth(), _Renderer->OutputHeight());
 }
 
@@ -276,7 +310,9 @@ bool Application::PollEvents(bool& running) {
 
 bool Application::WindowFrame() {
   bool running = true;
-  const bool events = PollEvents(running);
+  // The window comes with the renderer: until it is taken (by this frame's drawing, after the first
+  // screens have started alongside it) there are no events of its own to handle.
+  const bool events = _Renderer ? PollEvents(running) : false;
   if (!running || _Runtime->QuitRequested()) return false;
   Uint64 now = SDL_GetPerformanceCounter();
   double dt = static_cast<double>(now - _LastFrame) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -284,7 +320,10 @@ bool Application::WindowFrame() {
   // Time spent waiting for something to happen passed for the game as well: it is not a hitch to hide.
   _Runtime->Step(dt, _Waited ? std::max(dt, Clock::MaxFrameDelta) : Clock::MaxFrameDelta);
   _Waited = false;
+  const bool starting = !_Renderer;
   RenderFrame();
+  // Waiting for the renderer's start is no slow frame to hide either: the next step counts it in full.
+  if (starting) _Waited = true;
   const bool changed = _Renderer->LastFrameChanged();
   if (changed) _Renderer->Present();
   if (StartupTrace& trace = _Runtime->Service<StartupTrace>(); trace.Pending()) {
@@ -325,6 +364,10 @@ int Application::Run() {
     while (!_Runtime->QuitRequested()) Advance(_Options.FrameStep);
     return 0;
   }
+  // The first screens start once the window is there: their waits (a login, the splash's pause) are
+  // then the player's to see, not spent behind a window still opening, and start-up measurements that
+  // leave the waits out leave out no driver time with them.
+  TakenRenderer();
   _LastFrame = SDL_GetPerformanceCounter();
 #ifdef __EMSCRIPTEN__
   // The browser owns the loop: it calls a frame at each display refresh, and Run never returns (the

@@ -14,6 +14,7 @@ namespace engine {
 class AssetStore;
 class ComponentRegistry;
 class Renderer;
+class RendererStart;
 class EventSystem;
 class UiSystem;
 
@@ -40,8 +41,10 @@ struct Viewport {
 
 class Application {
  public:
-  // Starts SDL (video, audio, timers), the runtime and its services, and the renderer. Throws
-  // std::runtime_error with a clear message when SDL or the renderer cannot start.
+  // Starts SDL, the runtime and its services, and the renderer: on a thread of its own where there is
+  // one, taken at its first use (the first frame, GetRenderer), so the game's start runs while the
+  // video driver starts. Throws std::runtime_error with a clear message when SDL cannot start, and at
+  // the renderer's first use when it could not be made. Until then the screen has the size asked for.
   explicit Application(AppOptions options);
   ~Application();
   Application(const Application&) = delete;
@@ -50,7 +53,8 @@ class Application {
   AssetStore& Assets();
   ComponentRegistry& Registry();
   EventSystem& Events();
-  Renderer* GetRenderer() { return _Renderer.get(); }
+  // The renderer, waiting for its start if it is still running; never null (throws instead).
+  Renderer* GetRenderer() { return &TakenRenderer(); }
   const AppOptions& Options() const { return _Options; }
 
   // Called when the application goes to the background or the window is being closed (a desktop close
@@ -93,6 +97,8 @@ class Application {
   // A mouse position in window points to viewport pixels, the space the event system works in.
   Vec2 WindowToViewport(int x, int y) const;
   void ApplyWindowSize(int width, int height);
+  // The renderer once its start is over (waited for here), the screen sized to its real output.
+  Renderer& TakenRenderer();
   // One frame of the window loop on the wall clock; false once the game should end.
   bool WindowFrame();
   // Headless start-up line: the first interactive frame drawn and finished, then the line.
@@ -101,6 +107,7 @@ class Application {
   AppOptions _Options;
   bool _SdlStarted = false;
   std::unique_ptr<Runtime> _Runtime;
+  std::unique_ptr<RendererStart> _Start;  // until the renderer is taken
   std::unique_ptr<Renderer> _Renderer;
   Viewport _Viewport;
   bool _Paused = false;

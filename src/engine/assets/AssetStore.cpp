@@ -126,10 +126,18 @@ class Decoder {
     {
       std::lock_guard<std::mutex> lock(_Lock);
       _Jobs.push_back(std::move(task));
-      if (!_Thread.joinable()) _Thread = std::thread([this] { Run(); });
+      Start();
     }
     _Wake.notify_one();
     return result;
+  }
+  // Starts the thread if it is not running; the caller holds _Lock.
+  void Start() {
+    if (!_Thread.joinable()) _Thread = std::thread([this] { Run(); });
+  }
+  void StartNow() {
+    std::lock_guard<std::mutex> lock(_Lock);
+    Start();
   }
   ~Decoder() {
     {
@@ -168,6 +176,12 @@ class Decoder {
 #endif
 
 }  // namespace
+
+void AssetStore::StartDecoder() {
+#ifndef __EMSCRIPTEN__
+  Decoder::Instance().StartNow();
+#endif
+}
 
 void AssetStore::SetRoot(std::string root) {
   while (root.size() > 1 && root.back() == '/') root.pop_back();

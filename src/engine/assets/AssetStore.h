@@ -60,6 +60,10 @@ class AssetStore {
   const GameObject* LoadLayout(const std::string& path);
   // Forgets every cached asset (templates included).
   void Clear();
+  // Starts the thread that decodes pictures now rather than at the first picture. Making a thread
+  // waits for the dynamic loader, which the renderer's start holds for tens of milliseconds while it
+  // loads the driver: the application starts this one before that.
+  static void StartDecoder();
 
  private:
   std::string _Root = "assets";

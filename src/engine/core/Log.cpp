@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace engine::log {
@@ -17,7 +18,10 @@ std::shared_ptr<spdlog::logger> MakeConsole(std::string name) {
   return std::make_shared<spdlog::logger>(std::move(name), sink);
 }
 
+// Lines come from the main thread and from the thread that starts the renderer; recursive, since a
+// listener may write a line of its own.
 struct State {
+  std::recursive_mutex Lock;
   std::shared_ptr<spdlog::logger> Console = MakeConsole("engine");
   std::map<int, Listener> Listeners;
   int NextId = 1;
@@ -31,10 +35,15 @@ State& Get() {
 
 }  // namespace
 
-void SetName(std::string_view name) { Get().Console = MakeConsole(std::string(name)); }
+void SetName(std::string_view name) {
+  State& s = Get();
+  std::lock_guard<std::recursive_mutex> lock(s.Lock);
+  s.Console = MakeConsole(std::string(name));
+}
 
 void Write(Level level, std::string_view message) {
   State& s = Get();
+  std::lock_guard<std::recursive_mutex> lock(s.Lock);
   if (s.ConsoleEnabled) {
     switch (level) {
       case Level::Info: s.Console->info("{}", message); break;
@@ -53,13 +62,22 @@ void Write(Level level, std::string_view message) {
 
 int AddListener(Listener listener) {
   State& s = Get();
+  std::lock_guard<std::recursive_mutex> lock(s.Lock);
   int id = s.NextId++;
   s.Listeners.emplace(id, std::move(listener));
   return id;
 }
 
-void RemoveListener(int id) { Get().Listeners.erase(id); }
+void RemoveListener(int id) {
+  State& s = Get();
+  std::lock_guard<std::recursive_mutex> lock(s.Lock);
+  s.Listeners.erase(id);
+}
 
-void SetConsoleEnabled(bool enabled) { Get().ConsoleEnabled = enabled; }
+void SetConsoleEnabled(bool enabled) {
+  State& s = Get();
+  std::lock_guard<std::recursive_mutex> lock(s.Lock);
+  s.ConsoleEnabled = enabled;
+}
 
 }  // namespace engine::log

@@ -50,7 +50,7 @@ class TtfMetrics final : public TextMetrics {
     if (auto it = _Service._Widths.find(key); it != _Service._Widths.end()) return it->second;
     // SDL_ttf's synthetic bold keeps the regular advances (its ink just spills past them), so both
     // are measured with the regular face.
-    TTF_Font* f = _Service.Font(_Font, size, false, 0);
+    TTF_Font* f = _Service.Measuring(_Font, static_cast<float>(size));
     if (!f) return 0;
     const auto chars = ParseRichText(utf8, {}, false);
     const bool latin = chars.size() > 1 &&
@@ -69,7 +69,7 @@ class TtfMetrics final : public TextMetrics {
       uint32_t previous = 0;
       TTF_Font* previousFace = nullptr;
       for (const StyledChar& c : chars) {
-        TTF_Font* face = ownFace ? f : _Service.FaceFor(f, c.Code, static_cast<float>(size), false, 0);
+        TTF_Font* face = ownFace ? f : _Service.MeasuringFaceFor(f, c.Code, static_cast<float>(size));
         int minX, maxX, minY, maxY, advance = 0;
         if (TTF_GlyphMetrics32(face, c.Code, &minX, &maxX, &minY, &maxY, &advance) == 0) w += advance;
         if (previous && face == previousFace) w += TTF_GetFontKerningSizeGlyphs32(face, previous, c.Code);
@@ -81,7 +81,7 @@ class TtfMetrics final : public TextMetrics {
     return w;
   }
   float LineHeight(int size) override {
-    TTF_Font* f = _Service.Font(_Font, size, false, 0);
+    TTF_Font* f = _Service.Measuring(_Font, static_cast<float>(size));
     return f ? static_cast<float>(TTF_FontLineSkip(f)) : static_cast<float>(size);
   }
 
@@ -166,6 +166,7 @@ void TextService::Clear() {
   _Layouts.clear();
   _Widths.clear();
   _Fonts.clear();
+  _Measuring.clear();
   _Faces.clear();
   _Seen.clear();
 }
@@ -221,36 +222,35 @@ void TextService::TrackFont(const std::shared_ptr<const FontData>& font) {
   it->second = font;
 }
 
-TTF_Font* TextService::Font(const std::shared_ptr<const FontData>& font, float pixels, bool bold, int outline) {
-  if (!font || font->Bytes.empty()) return nullptr;
-  // Whole pixel sizes would set a 31-unit text at half density in 16 px, 3 % wider than it was laid
-  // out, and its line would run past its block. SDL_ttf takes whole point sizes but any dpi: at 9 dpi
-  // a point is an eighth of a pixel.
-  constexpr int EighthsDpi = 9;
-  const int eighths = std::max(8, static_cast<int>(std::lround(pixels * 8)));
-  const FontKey key{font.get(), eighths, bold, outline};
-  if (auto it = _Fonts.find(key); it != _Fonts.end()) {
-    it->second->LastUse = ++_FontClock;
-    return it->second->Font;
-  }
+namespace {
+// Whole pixel sizes would set a 31-unit text at half density in 16 px, 3 % wider than it was laid
+// out, and its line would run past its block. SDL_ttf takes whole point sizes but any dpi: at 9 dpi
+// a point is an eighth of a pixel.
+constexpr int EighthsDpi = 9;
+int Eighths(float pixels) { return std::max(8, static_cast<int>(std::lround(pixels * 8))); }
+}  // namespace
 
+TTF_Font* TextService::Open(const std::shared_ptr<const FontData>& font, int eighths) {
   const auto open = [&](long index) {
     SDL_RWops* rw = SDL_RWFromConstMem(font->Bytes.data(), static_cast<int>(font->Bytes.size()));
     return rw ? TTF_OpenFontIndexDPIRW(rw, 1, eighths, index, EighthsDpi, EighthsDpi) : nullptr;
   };
+  TTF_Font* f = nullptr;
   auto face = _Faces.find(font.get());
   if (face == _Faces.end()) {
     // A collection (.ttc) holds one face per language; Simplified Chinese forms are the ones we want.
+    // A file of one face is the face: the probe is kept, not opened twice.
     long chosen = 0;
     if (TTF_Font* probe = open(0)) {
       const long faces = TTF_FontFaces(probe);
-      TTF_CloseFont(probe);
+      if (faces <= 1) f = probe;
+      else TTF_CloseFont(probe);
       for (long i = 0; faces > 1 && i < faces; ++i) {
-        TTF_Font* f = open(i);
-        if (!f) continue;
-        const char* family = TTF_FontFaceFamilyName(f);
+        TTF_Font* candidate = open(i);
+        if (!candidate) continue;
+        const char* family = TTF_FontFaceFamilyName(candidate);
         const bool sc = family && std::strstr(family, " SC");
-        TTF_CloseFont(f);
+        TTF_CloseFont(candidate);
         if (sc) {
           chosen = i;
           break;
@@ -259,7 +259,7 @@ TTF_Font* TextService::Font(const std::shared_ptr<const FontData>& font, float p
     }
     face = _Faces.emplace(font.get(), chosen).first;
   }
-  TTF_Font* f = open(face->second);
+  if (!f) f = open(face->second);
   if (!f) {
     log::Error("text: cannot open font '" + font->Name + "': " + TTF_GetError());
     return nullptr;
@@ -267,6 +267,19 @@ TTF_Font* TextService::Font(const std::shared_ptr<const FontData>& font, float p
   // Light hinting leaves advances unhinted, so widths scale with the size and a layout measured in
   // canvas units holds at every pixel density.
   TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  return f;
+}
+
+TTF_Font* TextService::Font(const std::shared_ptr<const FontData>& font, float pixels, bool bold, int outline) {
+  if (!font || font->Bytes.empty()) return nullptr;
+  const int eighths = Eighths(pixels);
+  const FontKey key{font.get(), eighths, bold, outline};
+  if (auto it = _Fonts.find(key); it != _Fonts.end()) {
+    it->second->LastUse = ++_FontClock;
+    return it->second->Font;
+  }
+  TTF_Font* f = Open(font, eighths);
+  if (!f) return nullptr;
   if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
   if (outline > 0) TTF_SetFontOutline(f, outline);
   auto entry = std::make_unique<OpenFont>();
@@ -275,6 +288,35 @@ TTF_Font* TextService::Font(const std::shared_ptr<const FontData>& font, float p
   entry->LastUse = ++_FontClock;
   _Fonts.emplace(key, std::move(entry));
   return f;
+}
+
+TTF_Font* TextService::Measuring(const std::shared_ptr<const FontData>& font, float pixels) {
+  if (!font || font->Bytes.empty()) return nullptr;
+  const int eighths = Eighths(pixels);
+  auto it = _Measuring.find(font.get());
+  if (it == _Measuring.end()) {
+    TTF_Font* f = Open(font, eighths);
+    if (!f) return nullptr;
+    auto entry = std::make_unique<OpenFont>();
+    entry->Data = font;
+    entry->Font = f;
+    entry->LastUse = static_cast<unsigned long long>(eighths);
+    return _Measuring.emplace(font.get(), std::move(entry)).first->second->Font;
+  }
+  // Changing the size of an open face costs a few microseconds; opening one, half a millisecond.
+  OpenFont& open = *it->second;
+  if (open.LastUse != static_cast<unsigned long long>(eighths)) {
+    if (TTF_SetFontSizeDPI(open.Font, eighths, EighthsDpi, EighthsDpi) != 0) return nullptr;
+    open.LastUse = static_cast<unsigned long long>(eighths);
+  }
+  return open.Font;
+}
+
+TTF_Font* TextService::MeasuringFaceFor(TTF_Font* main, uint32_t code, float pixels) {
+  if (code == '\n' || TTF_GlyphIsProvided32(main, code)) return main;
+  FallbackFont(pixels, false, 0);  // loads the fallback's bytes the first time
+  TTF_Font* fallback = _Fallback ? Measuring(_Fallback, pixels) : nullptr;
+  return fallback && TTF_GlyphIsProvided32(fallback, code) ? fallback : main;
 }
 
 TextLayout TextService::Layout(const std::string& text, const TextStyle& style, float width) {
@@ -287,11 +329,18 @@ TextLayout TextService::Layout(const std::string& text, const TextStyle& style, 
   std::string key = LayoutKey(text, style, width);
   if (auto it = _Layouts.find(key); it != _Layouts.end()) return it->second.Layout;
   // Only between calls (open fonts are in use inside one): the least recently used sizes close.
-  while (_Fonts.size() > MaxOpenFonts) {
-    auto oldest = _Fonts.begin();
-    for (auto it = _Fonts.begin(); it != _Fonts.end(); ++it)
-      if (it->second->LastUse < oldest->second->LastUse) oldest = it;
-    _Fonts.erase(oldest);
+  if (_Fonts.size() > MaxOpenFonts) {
+    while (_Fonts.size() > MaxOpenFonts) {
+      auto oldest = _Fonts.begin();
+      for (auto it = _Fonts.begin(); it != _Fonts.end(); ++it)
+        if (it->second->LastUse < oldest->second->LastUse) oldest = it;
+      _Fonts.erase(oldest);
+    }
+    // A font nothing draws in any more lets its bytes go with its measuring face.
+    for (auto it = _Measuring.begin(); it != _Measuring.end();) {
+      const bool drawn = std::any_of(_Fonts.begin(), _Fonts.end(), [&](const auto& f) { return f.first.Font == it->first; });
+      it = drawn || it->first == style.Font.get() ? std::next(it) : _Measuring.erase(it);
+    }
   }
   if (_Widths.size() > MaxCachedWidths) _Widths.clear();
   if (_Layouts.size() >= MaxCachedLayouts) _Layouts.clear();

@@ -127,6 +127,15 @@ class TextService {
   // The font at a pixel size (to an eighth of a pixel) and style, opened on first use; null when it
   // cannot be opened (logged).
   ::_TTF_Font* Font(const std::shared_ptr<const FontData>& font, float pixels, bool bold, int outline);
+  // The face layout measures `font` with (regular, no outline), at a pixel size to an eighth: one
+  // open face per font whose size is changed as asked, so measuring at the canvas size opens nothing
+  // beside the faces that draw at the screen's density. Valid until the next call for this font.
+  ::_TTF_Font* Measuring(const std::shared_ptr<const FontData>& font, float pixels);
+  // `main` when it has `code` (or nothing has it), else the fallback's measuring face, at `pixels`.
+  ::_TTF_Font* MeasuringFaceFor(::_TTF_Font* main, uint32_t code, float pixels);
+  // Opens `font` at `eighths` of a pixel with light hinting, choosing its face once; null (logged) when
+  // it cannot be opened.
+  ::_TTF_Font* Open(const std::shared_ptr<const FontData>& font, int eighths);
   TextImage Rasterise(const TextLayout& layout, const TextStyle& style, float pixelsPerUnit);
   // The fallback at a pixel size and style, loaded on first need; null without one.
   ::_TTF_Font* FallbackFont(float pixels, bool bold, int outline);
@@ -137,6 +146,7 @@ class TextService {
   void TrackFont(const std::shared_ptr<const FontData>& font);
 
   std::map<FontKey, std::unique_ptr<OpenFont>> _Fonts;
+  std::map<const FontData*, std::unique_ptr<OpenFont>> _Measuring;  // LastUse holds the size in eighths
   unsigned long long _FontClock = 0;  // orders the open fonts by last use
   struct CachedLayout {
     std::shared_ptr<const FontData> Font;  // keeps the font's address, part of the key, from being reused

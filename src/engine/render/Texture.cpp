@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -42,7 +43,8 @@ void Inspect(const SDL_Surface* s, bool& opaque, bool& solid) {
 }  // namespace
 
 uint64_t Texture::NextSerial() {
-  static uint64_t next = 0;
+  // Textures are made on the main thread and, while the renderer starts, on its thread too.
+  static std::atomic<uint64_t> next{0};
   return ++next;
 }
 

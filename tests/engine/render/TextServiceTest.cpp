@@ -102,6 +102,27 @@ TEST_F(TextServiceTest, BoldInksHeavierAndSizesChangeLineHeight) {
   EXPECT_GT(mixed.Lines[0].Height, 1.8f * mixed.Lines[1].Height);
 }
 
+TEST_F(TextServiceTest, LayoutAtOneSizeIsTheSameAfterMeasuringAtOthers) {
+  // Layout measures every size with one face per font whose size it changes: a text measured after
+  // others at other sizes (and after drawing at another density) must come out as in a fresh service.
+  const std::string text = "剑修问道 Sword<size=58>天命</size>，轮回";
+  const int sizes[] = {36, 22, 58, 36, 17, 22};
+  for (int size : sizes) {
+    SCOPED_TRACE(size);
+    TextStyle style = Style;
+    style.Size = size;
+    Text.Render(text, style, {2000, 400}, 0.37f);
+    TextService fresh;
+    const TextLayout want = fresh.Layout(text, style, 0);
+    const TextLayout got = Text.Layout(text, style, 0);
+    ASSERT_EQ(got.Lines.size(), want.Lines.size());
+    EXPECT_FLOAT_EQ(got.Size.X, want.Size.X);
+    EXPECT_FLOAT_EQ(got.Size.Y, want.Size.Y);
+    ASSERT_EQ(got.Lines[0].Runs.size(), want.Lines[0].Runs.size());
+    for (size_t i = 0; i < got.Lines[0].Runs.size(); ++i) EXPECT_FLOAT_EQ(got.Lines[0].Runs[i].X, want.Lines[0].Runs[i].X);
+  }
+}
+
 TEST(TextAlignTest, BlockAndLineOffsets) {
   struct Case {
     TextAnchor Anchor;
