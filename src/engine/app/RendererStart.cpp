@@ -8,7 +8,10 @@
 namespace engine {
 namespace {
 
-#if defined(__EMSCRIPTEN__) || defined(__ANDROID__)
+// Only where a window may be made on one thread and used on another once handed over (X11, Wayland):
+// Windows delivers a window's messages to the thread that made it, macOS wants its windows on the main
+// thread, and the browser and Android have their own loop.
+#if !defined(__linux__) || defined(__ANDROID__) || defined(__EMSCRIPTEN__)
 constexpr bool OnItsOwnThread = false;
 #else
 constexpr bool OnItsOwnThread = true;
