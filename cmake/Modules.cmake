@@ -76,6 +76,10 @@ function(jx_tests layer)
         if(JX_PCH)
           target_precompile_headers(${t} REUSE_FROM jx_testsupport)
         endif()
+        # A folder's files compile in batches of eight, one translation unit each: the tests' headers
+        # (the fixtures, the game's panels) are then parsed once a batch, which halves the tests'
+        # compile time again. Names at file scope must be unique within a folder.
+        set_target_properties(${t} PROPERTIES UNITY_BUILD ON)
         target_compile_definitions(${t} PRIVATE JX_ASSET_DIR="${JX_ASSET_DIR}"
                                                JX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
         gtest_discover_tests(${t} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
