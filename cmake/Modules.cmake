@@ -82,8 +82,14 @@ function(jx_tests layer)
         set_target_properties(${t} PROPERTIES UNITY_BUILD ON)
         target_compile_definitions(${t} PRIVATE JX_ASSET_DIR="${JX_ASSET_DIR}"
                                                JX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+        # Folders with the longest cases (JX_SLOW_TEST_FOLDERS) start first under ctest -j: on two cores
+        # a long case left to the end runs alone.
+        set(cost 0)
+        if("${layer}/${sub}" IN_LIST JX_SLOW_TEST_FOLDERS)
+          set(cost 100)
+        endif()
         gtest_discover_tests(${t} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-                             PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+                             PROPERTIES COST ${cost} ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
       endif()
     endif()
   endforeach()
