@@ -17,6 +17,15 @@ function(jx_layer_root name)
   set(JX_LAYER_ROOT_${name} ${root} PARENT_SCOPE)
 endfunction()
 
+# Precompiled headers: the library headers nearly every file includes (nlohmann's json through the layout
+# readers, googletest and SDL in the tests) are parsed once per build instead of once per file, a fifth
+# of a build. Off by default under a compiler cache, which passes over a compile that reads one.
+if(CMAKE_CXX_COMPILER_LAUNCHER)
+  option(JX_PCH "Precompile the headers every module or every test includes" OFF)
+else()
+  option(JX_PCH "Precompile the headers every module or every test includes" ON)
+endif()
+
 # jx_module(<target> <folder> [ROOT <include root>] [DEPS <targets...>] [INCLUDES <dirs...>])
 # ROOT defaults to src/, where every layer is visible.
 function(jx_module target folder)
@@ -30,6 +39,18 @@ function(jx_module target folder)
     target_include_directories(${target} PUBLIC ${M_ROOT} ${M_INCLUDES})
     target_compile_options(${target} PRIVATE ${JX_WARNINGS})
     target_link_libraries(${target} PUBLIC ${M_DEPS})
+    if(JX_PCH)
+      # The first module that links SDL makes it and the later ones reuse it: SDL's flags define
+      # macros the C library's headers read, so the engine's core, which has none, goes without.
+      get_property(pch GLOBAL PROPERTY JX_MODULE_PCH)
+      if(pch)
+        target_precompile_headers(${target} REUSE_FROM ${pch})
+      elseif("PkgConfig::SDL2" IN_LIST M_DEPS)
+        target_precompile_headers(${target} PRIVATE <nlohmann/json.hpp> <algorithm> <functional> <memory>
+                                  <string> <unordered_map> <vector>)
+        set_property(GLOBAL PROPERTY JX_MODULE_PCH ${target})
+      endif()
+    endif()
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${M_ROOT} ${M_INCLUDES})
@@ -52,10 +73,23 @@ function(jx_tests layer)
         target_include_directories(${t} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
         target_compile_options(${t} PRIVATE ${JX_WARNINGS})
         target_link_libraries(${t} PRIVATE ${libs} jx_testsupport GTest::gtest GTest::gmock)
+        if(JX_PCH)
+          target_precompile_headers(${t} REUSE_FROM jx_testsupport)
+        endif()
+        # A folder's files compile in batches of eight, one translation unit each: the tests' headers
+        # (the fixtures, the game's panels) are then parsed once a batch, which halves the tests'
+        # compile time again. Names at file scope must be unique within a folder.
+        set_target_properties(${t} PROPERTIES UNITY_BUILD ON)
         target_compile_definitions(${t} PRIVATE JX_ASSET_DIR="${JX_ASSET_DIR}"
                                                JX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+        # Folders with the longest cases (JX_SLOW_TEST_FOLDERS) start first under ctest -j: on two cores
+        # a long case left to the end runs alone.
+        set(cost 0)
+        if("${layer}/${sub}" IN_LIST JX_SLOW_TEST_FOLDERS)
+          set(cost 100)
+        endif()
         gtest_discover_tests(${t} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-                             PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+                             PROPERTIES COST ${cost} ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
       endif()
     endif()
   endforeach()

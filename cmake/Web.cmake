@@ -53,20 +53,13 @@ if(JX_BUILD_TESTS)
   # Tests run under node and read the real files of the build tree; node 20's fetch breaks emscripten's
   # loader, so it is turned off.
   set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/node --no-experimental-fetch CACHE STRING "" FORCE)
+  # The tests' own code is compiled without optimisation (googletest's too): it is a third of what the
+  # web job compiles, and it runs a few times, against the game's libraries, which keep the page's -Os.
+  set(JX_UNOPTIMISED_EXTRA_DIRS /usr/src/googletest/googletest /usr/src/googletest/googlemock)
+  include(${CMAKE_SOURCE_DIR}/cmake/UnoptimisedTests.cmake)
   # Every test links the test support library: give it what a test process needs under node (the real
   # file system, the exit code, the environment, a process id of its own), once its target exists.
   function(jx_web_test_support)
-    # The tests' own code is compiled without optimisation: it is a third of what the web job compiles,
-    # and it runs a few times, against the game's libraries, which keep the page's -Os.
-    foreach(dir ${CMAKE_SOURCE_DIR}/tests /usr/src/googletest/googletest /usr/src/googletest/googlemock)
-      get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-      foreach(t ${targets})
-        get_target_property(type ${t} TYPE)
-        if(type MATCHES "EXECUTABLE|STATIC_LIBRARY")
-          target_compile_options(${t} PRIVATE -O0)
-        endif()
-      endforeach()
-    endforeach()
     target_sources(jx_testsupport INTERFACE ${CMAKE_SOURCE_DIR}/web/compat/NodeProcess.cpp)
     # -O0 at link: the code is already optimised, and binaryen's passes would cost a minute a test.
     target_link_options(jx_testsupport INTERFACE -O0 -sNODERAWFS=1 -sEXIT_RUNTIME=1

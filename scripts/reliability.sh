@@ -37,8 +37,10 @@ monkeys() {
 # On CI's two cores the sanitized build is most of this stage: the tests' own files, over half of it,
 # compile unoptimised (cmake/UnoptimisedTests.cmake); the game's code keeps -O1 for the fuzzers' and the
 # monkey's pace.
-stage "sanitized build and tests" env JX_CMAKE_ARGS="-DCMAKE_PROJECT_INCLUDE=$PWD/cmake/UnoptimisedTests.cmake" \
-  bash scripts/sanitize.sh
+# JX_PREBUILT_FONTS (CI sets it to its native build) names a build of the same sources whose subset fonts
+# the sanitized build copies instead of subsetting them again.
+stage "sanitized build and tests" env JX_CMAKE_ARGS="-DCMAKE_PROJECT_INCLUDE=$PWD/cmake/UnoptimisedTests.cmake \
+  -DJX_PREBUILT_FONTS=${JX_PREBUILT_FONTS:-}" bash scripts/sanitize.sh
 # A fifth of the soak (about 16 s of its 80 on two cores): enough turns past the warm-up to see memory
 # creep; `scripts/soak.sh` alone plays all 100 000.
 stage "soak" bash scripts/soak.sh "${JX_SOAK_TURNS:-20000}"

@@ -9,9 +9,11 @@ source scripts/web-env.sh
 deps=$(bash scripts/web-deps.sh | tail -1)
 [ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --target jx_art -j "$JX_WEB_JOBS"
-# The compiler cache lives with the other web caches, so a second build on this machine is quick.
+# The compiler cache lives with the other web caches, so a second build on this machine is quick. CI
+# builds once from a clean clone: there the cache would only cost its lookups, and the precompiled
+# headers (JX_PCH), which a cache passes over, save more.
 launcher=()
-if command -v ccache >/dev/null; then
+if command -v ccache >/dev/null && [ "${CI:-}" != true ]; then
   export CCACHE_DIR=${CCACHE_DIR:-$JX_WEB_CACHE/ccache}
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi

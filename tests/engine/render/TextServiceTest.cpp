@@ -5,8 +5,6 @@
 #include <SDL.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/Runtime.h"
 #include "engine/render/Text.h"
@@ -261,8 +259,7 @@ TEST_F(TextServiceTest, CachesBlocksInABoundedLru) {
 std::shared_ptr<const FontData> BuiltFont(const std::string& name) {
   auto data = std::make_shared<FontData>();
   data->Name = name;
-  std::ifstream in(std::string(JX_ASSET_DIR) + "/Font/" + name + ".otf", std::ios::binary);
-  data->Bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  data->Bytes = render_test::ReadBytes(std::string(JX_ASSET_DIR) + "/Font/" + name + ".otf");
   return data;
 }
 

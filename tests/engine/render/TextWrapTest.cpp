@@ -41,7 +41,7 @@ TextLayout Wrap(const std::string& text, float width, int size = 20, float lineS
   return WrapText(ParseRichText(text, {Color::White(), size, false}, true), width, lineSpacing, size, metrics);
 }
 
-constexpr Color Red{1, 0, 0, 1};
+constexpr Color TagRed{1, 0, 0, 1};
 constexpr Color White{1, 1, 1, 1};
 
 TEST(TextWrapTest, BreaksLines) {
@@ -82,12 +82,12 @@ TEST(TextWrapTest, RunsKeepStylesAndPositions) {
   const TextLine& first = layout.Lines[0];
   ASSERT_EQ(first.Runs.size(), 2u);
   EXPECT_EQ(first.Runs[0].RunColor, White);
-  EXPECT_EQ(first.Runs[1].RunColor, Red);
+  EXPECT_EQ(first.Runs[1].RunColor, TagRed);
   EXPECT_FLOAT_EQ(first.Runs[1].X, 60);
   EXPECT_FLOAT_EQ(first.Runs[1].Width, 40);
   EXPECT_FLOAT_EQ(first.Width, 100);
   const TextLine& second = layout.Lines[1];
-  EXPECT_EQ(second.Runs[0].RunColor, Red) << "the colour goes on after the break";
+  EXPECT_EQ(second.Runs[0].RunColor, TagRed) << "the colour goes on after the break";
   EXPECT_FLOAT_EQ(second.Runs[1].X, 40);
   EXPECT_FLOAT_EQ(layout.Size.X, 100);
   EXPECT_FLOAT_EQ(layout.Size.Y, 2 * 25);

@@ -3,10 +3,9 @@
 
 #include <SDL.h>
 
-#include <fstream>
-#include <iterator>
 
 #include "UiFixture.h"
+#include "engine/render/TestFont.h"  // the tests' own reader, beside the render tests
 #include "engine/render/Text.h"
 #include "engine/ui/IdleAnimation.h"
 #include "engine/ui/PostProcessVolume.h"
@@ -75,8 +74,7 @@ std::shared_ptr<const FontData> CjkFont() {
   static const std::shared_ptr<const FontData> font = [] {
     auto data = std::make_shared<FontData>();
     data->Name = "NotoSansCJK-Regular";
-    std::ifstream in("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", std::ios::binary);
-    data->Bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    data->Bytes = render_test::ReadBytes("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
     return data;
   }();
   return font;

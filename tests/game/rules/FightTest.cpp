@@ -25,7 +25,7 @@ constexpr int32_t Tiny = 602;       // grade 3, 250 health
 constexpr int32_t Wall = 603;       // grade 999, 100000 health
 constexpr int32_t Dropper = 604;    // grade 2, 1 health, drops 50 % of the time
 constexpr int32_t RockDrop = 605;   // grade 2, 1 health, always one random element rock ×2
-constexpr int32_t Gate = 606;       // tier 3 trial: grade 99, 5000 health
+constexpr int32_t TrialGate = 606;  // tier 3 trial: grade 99, 5000 health
 constexpr int32_t Story = 607;      // grade 3, 1 health, follow-ups 7001 / 7002
 constexpr int32_t Hollow = 608;     // tier 2 trial with no health at all
 constexpr int32_t Grade[] = {611, 612, 613, 614, 617};  // grades 1, 2, 3, 4, 7; 1 health
@@ -49,7 +49,7 @@ Content FightContent() {
   c.AddMonster(Dropper, 3, 2, 1,
                Json::array({Content::Drop(11, 2, 50), Content::Drop(999, 1, 30), Content::Drop(16, 1, 20)}), 50);
   c.AddMonster(RockDrop, 3, 2, 1, Json::array({Content::Drop(999, 2, 100)}), 100);
-  c.AddMonster(Gate, 3, 99, 5000);
+  c.AddMonster(TrialGate, 3, 99, 5000);
   c.AddMonster(Hollow, 2, 99, 0);
   c.AddMonster(Story, 3, 3, 1, Json::array(), 0, 7001, 7002);
   const int32_t grades[] = {1, 2, 3, 4, 7};
