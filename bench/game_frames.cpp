@@ -123,6 +123,10 @@ void MeasureFrames(benchmark::State& state, Game& game, const std::function<void
   }
   gamebench::SetPercentiles(state, std::move(ms));
   state.counters["draw_calls"] = renderer->LastFrameStats().DrawCalls;
+  // Screens' worth of pixels filled with blending and without: where the frame's cost goes.
+  const double screen = static_cast<double>(renderer->OutputWidth()) * renderer->OutputHeight();
+  state.counters["blended_fill"] = renderer->LastFrameStats().BlendedFill / screen;
+  state.counters["opaque_fill"] = renderer->LastFrameStats().OpaqueFill / screen;
   state.counters["software"] = renderer->IsSoftware() ? 1 : 0;
   state.SetLabel(renderer->BackendName());
 }

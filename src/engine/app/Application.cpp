@@ -165,6 +165,7 @@ void Application::RenderFrame() {
     break;
   }
   _Renderer->EndFrame(post);
+  ui.SetFrozenDraws(_Renderer->LastUnderlayEnd());
 }
 
 bool Application::SaveScreenshot(const std::string& path) {

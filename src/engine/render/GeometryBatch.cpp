@@ -106,6 +106,15 @@ void GeometryBatch::Flush() {
   else SDL_SetRenderDrawBlendMode(_Renderer, _Blend);
   SDL_RenderGeometry(_Renderer, _Texture, _Vertices.data(), static_cast<int>(_Vertices.size()), _Indices.data(),
                      static_cast<int>(_Indices.size()));
+  // What the rasteriser fills (before clipping), to tell where a frame's cost goes.
+  double fill = 0;
+  for (size_t i = 0; i + 2 < _Indices.size(); i += 3) {
+    const SDL_FPoint& a = _Vertices[_Indices[i]].position;
+    const SDL_FPoint& b = _Vertices[_Indices[i + 1]].position;
+    const SDL_FPoint& c = _Vertices[_Indices[i + 2]].position;
+    fill += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+  }
+  (_Blend == SDL_BLENDMODE_NONE ? _Stats.OpaqueFill : _Stats.BlendedFill) += fill;
   _Stats.DrawCalls += 1;
   _Stats.Triangles += static_cast<int>(_Indices.size()) / 3;
   if (_Blend == SDL_BLENDMODE_NONE) _Stats.OpaqueTriangles += static_cast<int>(_Indices.size()) / 3;

@@ -14,6 +14,15 @@ struct BatchStats {
   int DrawCalls = 0;   // SDL_RenderGeometry calls
   int Triangles = 0;
   int OpaqueTriangles = 0;  // of them, drawn without blending
+  // Pixels covered by the triangles (before clipping), blended and not: what a frame costs llvmpipe.
+  double BlendedFill = 0, OpaqueFill = 0;
+  void Add(const BatchStats& o) {
+    DrawCalls += o.DrawCalls;
+    Triangles += o.Triangles;
+    OpaqueTriangles += o.OpaqueTriangles;
+    BlendedFill += o.BlendedFill;
+    OpaqueFill += o.OpaqueFill;
+  }
 };
 
 class GeometryBatch final : public DrawContext {
