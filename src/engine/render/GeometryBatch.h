@@ -39,9 +39,21 @@ class GeometryBatch final : public DrawContext {
   // Flushes and clears the clip; unbalanced PushClip calls are logged.
   void End();
   const BatchStats& Stats() const { return _Stats; }
+  // Whether the opaque middles of pictures with transparency are drawn apart without blending (the
+  // default); the pixels are the same either way.
+  bool SplitOpaqueParts = true;
 
  private:
   void ApplyClip();
+  // Appends triangles to the batch (`tint` multiplied into their colours; positions in world units, or
+  // already in output pixels), flushing first when the texture or blending changes.
+  void Append(SDL_Texture* texture, SDL_BlendMode blend, const DrawVertex* vertices, int vertexCount,
+              const int* indices, int indexCount, Color tint, bool inPixels);
+  // Draws the rectangles of a picture with transparency whose middles lie in its opaque box as those
+  // middles without blending and the rest blended; false (nothing drawn) when the draw is not of that
+  // kind or nothing is worth drawing apart.
+  bool SplitOpaque(const Texture& texture, SDL_Texture* sdlTexture, const DrawVertex* vertices, int vertexCount,
+                   const int* indices, int indexCount);
 
   SDL_Renderer* _Renderer = nullptr;
   Mat3 _WorldToPixel;
@@ -51,6 +63,12 @@ class GeometryBatch final : public DrawContext {
   std::vector<SDL_Vertex> _Vertices;
   std::vector<int> _Indices;
   std::vector<SDL_Rect> _Clips;     // pixels, each already inside the one below it
+  struct Cell {
+    Vec2 P0, P1, T0, T1;  // opposite corners on the output and in the picture
+  };
+  std::vector<Cell> _Cells;                  // scratch of SplitOpaque
+  std::vector<DrawVertex> _Plain, _Middles;  // in output pixels
+  std::vector<int> _SplitIndices;
   BatchStats _Stats;
 };
 

@@ -170,6 +170,7 @@ void Renderer::DrawDamage(const std::vector<PixelBox>& boxes, bool whole) {
       SDL_SetTextureBlendMode(_Underlay, SDL_BLENDMODE_NONE);
       SDL_SetTextureScaleMode(_Underlay, SDL_ScaleModeNearest);
       SDL_RenderCopy(r, _Underlay, &rect, &rect);
+      _Stats.OpaqueFill += static_cast<double>(rect.w) * rect.h;
     } else if (whole) {
       SDL_SetRenderDrawColor(r, clear.R8(), clear.G8(), clear.B8(), 255);
       SDL_RenderClear(r);

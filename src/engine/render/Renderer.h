@@ -105,6 +105,9 @@ class Renderer {
   // Whether the chromatic aberration may be drawn in one shader pass where the renderer has one (the
   // default), or always as the three passes of meshes; both draw the same picture.
   void SetPostShader(bool allowed) { _PostShaderAllowed = allowed; }
+  // Whether the opaque middles of pictures with transparency draw without blending (the default); the
+  // pixels are the same either way.
+  void SetOpaqueSplit(bool on) { _Batch.SplitOpaqueParts = on; }
   // True when the last composition went through the shader pass.
   bool PostShaderUsed() const { return _PostShaderUsed; }
 

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -38,6 +39,48 @@ void Inspect(const SDL_Surface* s, bool& opaque, bool& solid) {
     solid = solid && same == 0;
   }
   opaque = opaque || known;
+}
+// The largest rectangle of opaque texels found around the picture's middle: each row's opaque run
+// through the middle column, then rows taken up or down (the side whose run is wider first) while the
+// rectangle grows. It reads only the opaque middle and its edges, so a cut-out with a see-through
+// middle costs one texel.
+Texture::TexelBox OpaqueMiddle(const SDL_Surface* s) {
+  const int w = s->w, h = s->h, cx = w / 2, cy = h / 2;
+  const auto opaque = [s](int x, int y) {
+    return static_cast<const Uint8*>(s->pixels)[y * s->pitch + x * 4 + 3] == 255;  // RGBA32: alpha last
+  };
+  if (w < 3 || h < 3 || !opaque(cx, cy)) return {};
+  std::vector<int> left(h, 0), right(h, 0);
+  int top = cy, bottom = cy + 1;
+  for (int y = cy; y >= 0 && opaque(cx, y); top = y--) {
+    int l = cx, r = cx + 1;
+    while (l > 0 && opaque(l - 1, y)) --l;
+    while (r < w && opaque(r, y)) ++r;
+    left[y] = l;
+    right[y] = r;
+  }
+  for (int y = cy + 1; y < h && opaque(cx, y); bottom = ++y) {
+    int l = cx, r = cx + 1;
+    while (l > 0 && opaque(l - 1, y)) --l;
+    while (r < w && opaque(r, y)) ++r;
+    left[y] = l;
+    right[y] = r;
+  }
+  Texture::TexelBox best{left[cy], cy, right[cy], cy + 1};
+  int l = left[cy], r = right[cy], y0 = cy, y1 = cy + 1;
+  long long bestArea = static_cast<long long>(r - l);
+  while (y0 > top || y1 < bottom) {
+    const int upWidth = y0 > top ? std::min(r, right[y0 - 1]) - std::max(l, left[y0 - 1]) : -1;
+    const int downWidth = y1 < bottom ? std::min(r, right[y1]) - std::max(l, left[y1]) : -1;
+    const int row = upWidth >= downWidth ? --y0 : y1++;
+    l = std::max(l, left[row]);
+    r = std::min(r, right[row]);
+    if (const long long area = static_cast<long long>(r - l) * (y1 - y0); area > bestArea) {
+      bestArea = area;
+      best = {l, y0, r, y1};
+    }
+  }
+  return best;
 }
 }  // namespace
 
@@ -75,6 +118,7 @@ void Texture::Adopt(SDL_Surface* surface, bool opaque) const {
     Inspect(surface, isOpaque, solid);
     _Opaque = isOpaque;
     _Solid = solid;
+    _OpaqueBox = !isOpaque && !solid ? OpaqueMiddle(surface) : TexelBox{};
     if (solid) {
       Uint8 r = 0, g = 0, b = 0, a = 0;
       SDL_GetRGBA(*static_cast<const Uint32*>(surface->pixels), surface->format, &r, &g, &b, &a);

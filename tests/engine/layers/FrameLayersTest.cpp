@@ -6,7 +6,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -196,6 +198,85 @@ TEST_F(FrameLayersTest, WhatACoverHidesIsNeitherDrawnNorRedrawn) {
   Draw(scene);
   EXPECT_TRUE(Shared->LastFrameChanged());
   EXPECT_EQ(Difference(Shared->ReadPixels(), Shared->ReadWholeRedraw()), "");
+}
+
+// A picture of `size` texels whose edge `border` texels wide fades out (alpha falling towards the
+// edge) around an opaque, patterned middle; `hole` makes a see-through texel at (hx, hy).
+std::shared_ptr<Texture> Framed(int size, int border, int hx = -1, int hy = -1) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      uint8_t* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+      const int edge = std::min(std::min(x, y), std::min(size - 1 - x, size - 1 - y));
+      p[0] = static_cast<uint8_t>(x * 255 / size);
+      p[1] = static_cast<uint8_t>(y * 255 / size);
+      p[2] = static_cast<uint8_t>((x * 7 + y * 13) % 256);
+      p[3] = static_cast<uint8_t>(edge >= border ? 255 : edge * 255 / border);
+      if (x == hx && y == hy) p[3] = 0;
+    }
+  return std::make_shared<Texture>(s);
+}
+
+TEST(OpaqueBox, IsTheOpaqueMiddleOfAPictureWithTransparency) {
+  const struct {
+    const char* What;
+    std::shared_ptr<Texture> Picture;
+    Texture::TexelBox Box;
+  } cases[] = {
+      {"a faded edge", Framed(32, 4), {4, 4, 28, 28}},
+      {"a hole near the top of the middle", Framed(32, 4, 16, 6), {4, 7, 28, 28}},
+      {"a hole in the middle itself", Framed(32, 4, 16, 16), {}},
+      {"nothing opaque", Framed(32, 16), {}},
+      {"opaque throughout: no box needed", Framed(32, 0), {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const Texture::TexelBox box = c.Picture->OpaqueBox();
+    if (c.Box.Empty()) {
+      EXPECT_TRUE(box.Empty());
+      continue;
+    }
+    EXPECT_EQ(box.X0, c.Box.X0);
+    EXPECT_EQ(box.Y0, c.Box.Y0);
+    EXPECT_EQ(box.X1, c.Box.X1);
+    EXPECT_EQ(box.Y1, c.Box.Y1);
+  }
+}
+
+TEST_F(FrameLayersTest, OpaqueMiddlesDrawWithoutBlendingAndLookTheSame) {
+  auto framed = Framed(32, 4);
+  Sprite sliced{"framed", framed, {0, 0, 32, 32}, 6, 6, 6, 6};
+  const struct {
+    const char* What;
+    std::function<void(DrawContext&)> Draw;
+    bool Split;
+  } cases[] = {
+      {"stretched", [&](DrawContext& ctx) { ctx.DrawQuad(framed.get(), Mat3::Identity(), {5.5f, 3, 80, 50}, {0, 0, 1, 1}, Color::White()); }, true},
+      {"nine-sliced", [&](DrawContext& ctx) { ctx.DrawSprite(sliced, Mat3::Identity(), {4, 2.25f, 88, 58}, Color::White(), true); }, true},
+      {"tinted", [&](DrawContext& ctx) { ctx.DrawQuad(framed.get(), Mat3::Identity(), {2, 2, 90, 60}, {0, 0, 1, 1}, {0.5f, 1, 0.8f, 1}); }, true},
+      {"drawn small", [&](DrawContext& ctx) { ctx.DrawQuad(framed.get(), Mat3::Identity(), {8, 8, 12, 12}, {0, 0, 1, 1}, Color::White()); }, false},
+      {"faded", [&](DrawContext& ctx) { ctx.DrawQuad(framed.get(), Mat3::Identity(), {2, 2, 90, 60}, {0, 0, 1, 1}, {1, 1, 1, 0.9f}); }, false},
+      {"turned", [&](DrawContext& ctx) { ctx.DrawQuad(framed.get(), Mat3::Trs({48, 32}, 10, {1, 1}), {-40, -25, 80, 50}, {0, 0, 1, 1}, Color::White()); }, false},
+  };
+  const auto frame = [&](const std::function<void(DrawContext&)>& draw) {
+    DrawContext& ctx = Shared->BeginFrame(Renderer::CanvasCamera(1, H), {0.1f, 0.1f, 0.15f});
+    ctx.DrawQuad(Pictures[2].get(), Mat3::Identity(), {0, 0, W, H}, {0, 0, 1, 1}, Color::White());
+    draw(ctx);
+    Shared->EndFrame();
+    return Shared->ReadPixels();
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    Shared->SetOpaqueSplit(false);
+    const PixelImage blended = frame(c.Draw);
+    EXPECT_EQ(Shared->LastFrameStats().OpaqueTriangles, 0);
+    Shared->SetOpaqueSplit(true);
+    const PixelImage split = frame(c.Draw);
+    EXPECT_EQ(Shared->LastFrameStats().OpaqueTriangles > 0, c.Split);
+    int worst = 0;
+    for (size_t k = 0; k < split.Bytes.size(); ++k) worst = std::max(worst, std::abs(split.Bytes[k] - blended.Bytes[k]));
+    EXPECT_LE(worst, 1) << "the split draw differs from the blended one";
+  }
 }
 
 }  // namespace
