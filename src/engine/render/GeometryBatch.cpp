@@ -75,18 +75,15 @@ void GeometryBatch::Append(SDL_Texture* texture, SDL_BlendMode blend, const Draw
 
 bool GeometryBatch::SplitOpaque(const Texture& texture, SDL_Texture* sdlTexture, const DrawVertex* vertices,
                                 int vertexCount, const int* indices, int indexCount) {
-  const Texture::TexelBox box = texture.OpaqueBox();
-  if (box.Empty() || indexCount % 6 != 0) return false;
-  for (int i = 0; i < vertexCount; ++i)
-    if (vertices[i].Col.A8() != 255) return false;
-  // A texel filtered linearly mixes its neighbours: only samples a texel inside the opaque box see
-  // nothing else.
-  const float tw = static_cast<float>(texture.Width()), th = static_cast<float>(texture.Height());
-  const float u0 = (box.X0 + 1) / tw, u1 = (box.X1 - 1) / tw, v0 = (box.Y0 + 1) / th, v1 = (box.Y1 - 1) / th;
-  if (u1 <= u0 || v1 <= v0) return false;
+  const Texture::TexelBox opaqueBox = texture.OpaqueBox(), visible = texture.VisibleBox();
+  const int tw = texture.Width(), th = texture.Height();
+  const bool trims = !visible.Empty() && (visible.X0 > 0 || visible.Y0 > 0 || visible.X1 < tw || visible.Y1 < th);
+  if ((opaqueBox.Empty() && !trims) || indexCount % 6 != 0 || tw <= 0 || th <= 0) return false;
+  const Color col = vertices[indices[0]].Col;
+  bool splits = !opaqueBox.Empty() && col.A8() == 255;
   // Every two triangles must be one rectangle upright on the output with its picture upright on it
-  // (what DrawQuad and the cells of DrawSprite give), and no two may overlap: the opaque middles are
-  // then drawn apart from the rest in any order with the same pixels.
+  // (what DrawQuad and the cells of DrawSprite give), all of one colour, and no two may overlap: their
+  // parts are then drawn in any order with the same pixels.
   _Cells.clear();
   for (int q = 0; q < indexCount; q += 6) {
     const int* k = indices + q;
@@ -98,8 +95,8 @@ bool GeometryBatch::SplitOpaque(const Texture& texture, SDL_Texture* sdlTexture,
                pd = _WorldToPixel.Apply(d.Pos);
     if (pa.Y != pb.Y || pc.Y != pd.Y || pa.X != pd.X || pb.X != pc.X) return false;
     if (a.Uv.Y != b.Uv.Y || c.Uv.Y != d.Uv.Y || a.Uv.X != d.Uv.X || b.Uv.X != c.Uv.X) return false;
-    const Color& col = vertices[indices[0]].Col;
     if (!(a.Col == col && b.Col == col && c.Col == col && d.Col == col)) return false;
+    if (pa.X == pc.X || pa.Y == pc.Y || a.Uv.X == c.Uv.X || a.Uv.Y == c.Uv.Y) return false;
     _Cells.push_back({pa, pc, a.Uv, c.Uv});
   }
   for (size_t i = 0; i < _Cells.size(); ++i)
@@ -111,65 +108,69 @@ bool GeometryBatch::SplitOpaque(const Texture& texture, SDL_Texture* sdlTexture,
                           std::max(n.P0.Y, n.P1.Y) <= std::min(m.P0.Y, m.P1.Y);
       if (!apartX && !apartY) return false;
     }
-  // Per cell: the part of each axis whose samples fall inside the opaque box, cut on whole pixels.
-  struct Span {
-    float Lo, Hi;      // on the output
-    float TLo, THi;    // in the picture
+  // A texel filtered linearly mixes its neighbours: samples more than a texel outside the visible box
+  // see only clear texels (which blend to nothing), and only samples a texel inside the opaque box see
+  // opaque ones alone.
+  const float seen[4] = {(visible.X0 - 1.0f) / tw, (visible.X1 + 1.0f) / tw, (visible.Y0 - 1.0f) / th,
+                         (visible.Y1 + 1.0f) / th};
+  const float solid[4] = {(opaqueBox.X0 + 1.0f) / tw, (opaqueBox.X1 - 1.0f) / tw, (opaqueBox.Y0 + 1.0f) / th,
+                          (opaqueBox.Y1 - 1.0f) / th};
+  splits = splits && solid[1] > solid[0] && solid[3] > solid[2];
+  // One axis of a cell: the picture coordinate t runs linearly from t0 at p0 to t1 at p1 (exactly
+  // at the ends); the output span where it lies in [lo, hi], rounded to whole pixels inwards or outwards.
+  struct Axis {
+    float P0, P1, T0, T1;
+    float T(float p) const { return p == P0 ? T0 : p == P1 ? T1 : T0 + (p - P0) / (P1 - P0) * (T1 - T0); }
+    bool Span(float lo, float hi, bool inwards, float& a, float& b) const {
+      const auto at = [&](float t) { return P0 + (std::clamp(t, std::min(T0, T1), std::max(T0, T1)) - T0) / (T1 - T0) * (P1 - P0); };
+      a = at(lo);
+      b = at(hi);
+      if (a > b) std::swap(a, b);
+      a = inwards ? std::ceil(a) : std::max(std::floor(a), std::min(P0, P1));
+      b = inwards ? std::floor(b) : std::min(std::ceil(b), std::max(P0, P1));
+      return b > a;
+    }
   };
-  const auto inner = [](float p0, float p1, float t0, float t1, float safe0, float safe1, Span& out) {
-    if (p0 == p1 || t0 == t1) return false;
-    // t runs linearly from t0 at p0 to t1 at p1; the positions where it is inside [safe0, safe1]:
-    const auto at = [&](float t) { return p0 + (t - t0) / (t1 - t0) * (p1 - p0); };
-    float lo = at(std::clamp(safe0, std::min(t0, t1), std::max(t0, t1)));
-    float hi = at(std::clamp(safe1, std::min(t0, t1), std::max(t0, t1)));
-    if (lo > hi) std::swap(lo, hi);
-    lo = std::ceil(lo);
-    hi = std::floor(hi);
-    if (hi - lo < 8) return false;
-    const auto tAt = [&](float p) { return t0 + (p - p0) / (p1 - p0) * (t1 - t0); };
-    out = {lo, hi, tAt(lo), tAt(hi)};
-    return true;
-  };
-  const Color col = vertices[indices[0]].Col;
   _Plain.clear();
   _Middles.clear();
-  const auto quad = [&](std::vector<DrawVertex>& out, float x0, float x1, float y0, float y1, float s0, float s1,
-                        float t0, float t1) {
+  const auto quad = [&](std::vector<DrawVertex>& out, const Axis& x, const Axis& y, float x0, float x1, float y0,
+                        float y1) {
     if (x1 <= x0 || y1 <= y0) return;
-    out.push_back({{x0, y0}, col, {s0, t0}});
-    out.push_back({{x1, y0}, col, {s1, t0}});
-    out.push_back({{x1, y1}, col, {s1, t1}});
-    out.push_back({{x0, y1}, col, {s0, t1}});
+    out.push_back({{x0, y0}, col, {x.T(x0), y.T(y0)}});
+    out.push_back({{x1, y0}, col, {x.T(x1), y.T(y0)}});
+    out.push_back({{x1, y1}, col, {x.T(x1), y.T(y1)}});
+    out.push_back({{x0, y1}, col, {x.T(x0), y.T(y1)}});
   };
-  bool any = false;
-  for (size_t i = 0; i < _Cells.size(); ++i) {
-    const Cell& c = _Cells[i];
-    const int* k = indices + 6 * i;
-    Span sx, sy;
-    if (!inner(c.P0.X, c.P1.X, c.T0.X, c.T1.X, u0, u1, sx) || !inner(c.P0.Y, c.P1.Y, c.T0.Y, c.T1.Y, v0, v1, sy) ||
-        (sx.Hi - sx.Lo) * (sy.Hi - sy.Lo) < 1024) {
-      // Nothing worth drawing apart: the cell as it came.
-      for (int j : {0, 1, 2, 5}) _Plain.push_back({_WorldToPixel.Apply(vertices[k[j]].Pos), col, vertices[k[j]].Uv});
+  bool changed = false;
+  for (const Cell& c : _Cells) {
+    const Axis x{c.P0.X, c.P1.X, c.T0.X, c.T1.X}, y{c.P0.Y, c.P1.Y, c.T0.Y, c.T1.Y};
+    float x0 = std::min(c.P0.X, c.P1.X), x1 = std::max(c.P0.X, c.P1.X);
+    float y0 = std::min(c.P0.Y, c.P1.Y), y1 = std::max(c.P0.Y, c.P1.Y);
+    if (trims) {
+      float a0, a1, b0, b1;
+      // A cell that shows nothing of the picture draws nothing.
+      if (!x.Span(seen[0], seen[1], false, a0, a1) || !y.Span(seen[2], seen[3], false, b0, b1)) {
+        changed = true;
+        continue;
+      }
+      changed = changed || a0 > x0 || a1 < x1 || b0 > y0 || b1 < y1;
+      x0 = std::max(x0, a0), x1 = std::min(x1, a1), y0 = std::max(y0, b0), y1 = std::min(y1, b1);
+    }
+    float mx0, mx1, my0, my1;
+    if (!splits || !x.Span(solid[0], solid[1], true, mx0, mx1) || !y.Span(solid[2], solid[3], true, my0, my1) ||
+        (mx1 - mx0) * (my1 - my0) < 1024) {
+      quad(_Plain, x, y, x0, x1, y0, y1);
       continue;
     }
-    any = true;
-    // The cell's picture coordinate at any output position, for the strips around the middle.
-    // (the cell's own edges keep their own, exactly).
-    const auto s = [&](float x) {
-      return x == c.P0.X ? c.T0.X : x == c.P1.X ? c.T1.X : c.T0.X + (x - c.P0.X) / (c.P1.X - c.P0.X) * (c.T1.X - c.T0.X);
-    };
-    const auto t = [&](float y) {
-      return y == c.P0.Y ? c.T0.Y : y == c.P1.Y ? c.T1.Y : c.T0.Y + (y - c.P0.Y) / (c.P1.Y - c.P0.Y) * (c.T1.Y - c.T0.Y);
-    };
-    const float x0 = std::min(c.P0.X, c.P1.X), x1 = std::max(c.P0.X, c.P1.X);
-    const float y0 = std::min(c.P0.Y, c.P1.Y), y1 = std::max(c.P0.Y, c.P1.Y);
-    quad(_Middles, sx.Lo, sx.Hi, sy.Lo, sy.Hi, sx.TLo, sx.THi, sy.TLo, sy.THi);
-    quad(_Plain, x0, x1, y0, sy.Lo, s(x0), s(x1), t(y0), sy.TLo);   // above the middle, full width
-    quad(_Plain, x0, x1, sy.Hi, y1, s(x0), s(x1), sy.THi, t(y1));   // below
-    quad(_Plain, x0, sx.Lo, sy.Lo, sy.Hi, s(x0), sx.TLo, sy.TLo, sy.THi);  // left of it
-    quad(_Plain, sx.Hi, x1, sy.Lo, sy.Hi, sx.THi, s(x1), sy.TLo, sy.THi);  // right of it
+    changed = true;
+    mx0 = std::max(mx0, x0), mx1 = std::min(mx1, x1), my0 = std::max(my0, y0), my1 = std::min(my1, y1);
+    quad(_Middles, x, y, mx0, mx1, my0, my1);
+    quad(_Plain, x, y, x0, x1, y0, my0);     // above the middle, full width
+    quad(_Plain, x, y, x0, x1, my1, y1);     // below
+    quad(_Plain, x, y, x0, mx0, my0, my1);   // left of it
+    quad(_Plain, x, y, mx1, x1, my0, my1);   // right of it
   }
-  if (!any) return false;
+  if (!changed) return false;
   const auto indexed = [this](const std::vector<DrawVertex>& quads) {
     _SplitIndices.clear();
     for (int q = 0; q + 3 < static_cast<int>(quads.size()); q += 4)

@@ -82,6 +82,29 @@ Texture::TexelBox OpaqueMiddle(const SDL_Surface* s) {
   }
   return best;
 }
+// The box of texels with any alpha, read from each side inwards until a texel shows: a picture
+// with visible edges costs a row and a column or two.
+Texture::TexelBox VisibleBounds(const SDL_Surface* s) {
+  const auto alpha = [s](int x, int y) { return static_cast<const Uint8*>(s->pixels)[y * s->pitch + x * 4 + 3]; };
+  const auto rowShows = [&](int y) {
+    for (int x = 0; x < s->w; ++x)
+      if (alpha(x, y)) return true;
+    return false;
+  };
+  int y0 = 0, y1 = s->h;
+  while (y0 < y1 && !rowShows(y0)) ++y0;
+  if (y0 == y1) return {};
+  while (!rowShows(y1 - 1)) --y1;
+  const auto columnShows = [&](int x) {
+    for (int y = y0; y < y1; ++y)
+      if (alpha(x, y)) return true;
+    return false;
+  };
+  int x0 = 0, x1 = s->w;
+  while (!columnShows(x0)) ++x0;
+  while (!columnShows(x1 - 1)) --x1;
+  return {x0, y0, x1, y1};
+}
 }  // namespace
 
 uint64_t Texture::NextSerial() {
@@ -119,6 +142,7 @@ void Texture::Adopt(SDL_Surface* surface, bool opaque) const {
     _Opaque = isOpaque;
     _Solid = solid;
     _OpaqueBox = !isOpaque && !solid ? OpaqueMiddle(surface) : TexelBox{};
+    _VisibleBox = !isOpaque && !solid ? VisibleBounds(surface) : TexelBox{0, 0, surface->w, surface->h};
     if (solid) {
       Uint8 r = 0, g = 0, b = 0, a = 0;
       SDL_GetRGBA(*static_cast<const Uint32*>(surface->pixels), surface->format, &r, &g, &b, &a);

@@ -64,6 +64,13 @@ class Texture {
     Resolve();
     return _OpaqueBox;
   }
+  // The texels that are not fully clear, as a box (the whole picture when it has no transparency; a
+  // picture of a small thing on a large clear ground gives a small box): drawn outside it, a picture
+  // changes nothing. Waits for pixels still decoding.
+  TexelBox VisibleBox() const {
+    Resolve();
+    return _VisibleBox;
+  }
   // The pixels, while they are still on the CPU (before the first upload, or always when kept); waits
   // for pixels still decoding.
   SDL_Surface* Surface() const {
@@ -100,7 +107,7 @@ class Texture {
   mutable bool _Opaque = false;
   mutable bool _Solid = false;
   mutable Color _SolidColor;
-  mutable TexelBox _OpaqueBox;
+  mutable TexelBox _OpaqueBox, _VisibleBox;
   // Converts to RGBA32 and classifies; `opaque` says the source had no alpha at all.
   void Adopt(SDL_Surface* surface, bool opaque) const;
   void ReleaseGpu();

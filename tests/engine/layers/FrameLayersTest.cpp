@@ -202,7 +202,7 @@ TEST_F(FrameLayersTest, WhatACoverHidesIsNeitherDrawnNorRedrawn) {
 
 // A picture of `size` texels whose edge `border` texels wide fades out (alpha falling towards the
 // edge) around an opaque, patterned middle; `hole` makes a see-through texel at (hx, hy).
-std::shared_ptr<Texture> Framed(int size, int border, int hx = -1, int hy = -1) {
+std::shared_ptr<Texture> Framed(int size, int border, int hx = -1, int hy = -1, int clear = 0) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
@@ -213,44 +213,47 @@ std::shared_ptr<Texture> Framed(int size, int border, int hx = -1, int hy = -1) 
       p[2] = static_cast<uint8_t>((x * 7 + y * 13) % 256);
       p[3] = static_cast<uint8_t>(edge >= border ? 255 : edge * 255 / border);
       if (x == hx && y == hy) p[3] = 0;
+      if (edge < clear) p[3] = 0;  // a clear ground around it all
     }
   return std::make_shared<Texture>(s);
 }
 
-TEST(OpaqueBox, IsTheOpaqueMiddleOfAPictureWithTransparency) {
+TEST(PictureBoxes, AreTheOpaqueMiddleAndTheVisiblePartOfAPicture) {
   const struct {
     const char* What;
     std::shared_ptr<Texture> Picture;
-    Texture::TexelBox Box;
+    Texture::TexelBox Opaque, Visible;
   } cases[] = {
-      {"a faded edge", Framed(32, 4), {4, 4, 28, 28}},
-      {"a hole near the top of the middle", Framed(32, 4, 16, 6), {4, 7, 28, 28}},
-      {"a hole in the middle itself", Framed(32, 4, 16, 16), {}},
-      {"nothing opaque", Framed(32, 16), {}},
-      {"opaque throughout: no box needed", Framed(32, 0), {}},
+      {"a faded edge", Framed(32, 4), {4, 4, 28, 28}, {1, 1, 31, 31}},
+      {"a hole near the top of the middle", Framed(32, 4, 16, 6), {4, 7, 28, 28}, {1, 1, 31, 31}},
+      {"a hole in the middle itself", Framed(32, 4, 16, 16), {}, {1, 1, 31, 31}},
+      {"on a clear ground", Framed(32, 12, -1, -1, 10), {12, 12, 20, 20}, {10, 10, 22, 22}},
+      {"a clear texel off the middle", Framed(32, 16, 31, 0), {}, {1, 1, 31, 31}},
+      {"opaque throughout: no box needed, all of it shows", Framed(32, 0), {}, {0, 0, 32, 32}},
+      {"clear throughout", Framed(32, 4, -1, -1, 16), {}, {}},
+  };
+  const auto same = [](Texture::TexelBox a, Texture::TexelBox b) {
+    return (a.Empty() && b.Empty()) || (a.X0 == b.X0 && a.Y0 == b.Y0 && a.X1 == b.X1 && a.Y1 == b.Y1);
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
-    const Texture::TexelBox box = c.Picture->OpaqueBox();
-    if (c.Box.Empty()) {
-      EXPECT_TRUE(box.Empty());
-      continue;
-    }
-    EXPECT_EQ(box.X0, c.Box.X0);
-    EXPECT_EQ(box.Y0, c.Box.Y0);
-    EXPECT_EQ(box.X1, c.Box.X1);
-    EXPECT_EQ(box.Y1, c.Box.Y1);
+    const Texture::TexelBox opaque = c.Picture->OpaqueBox(), visible = c.Picture->VisibleBox();
+    EXPECT_TRUE(same(opaque, c.Opaque)) << opaque.X0 << "," << opaque.Y0 << "," << opaque.X1 << "," << opaque.Y1;
+    EXPECT_TRUE(same(visible, c.Visible)) << visible.X0 << "," << visible.Y0 << "," << visible.X1 << "," << visible.Y1;
   }
 }
 
-TEST_F(FrameLayersTest, OpaqueMiddlesDrawWithoutBlendingAndLookTheSame) {
-  auto framed = Framed(32, 4);
+TEST_F(FrameLayersTest, OpaqueMiddlesDrawWithoutBlendingClearGroundNotAtAllAndBothLookTheSame) {
+  auto framed = Framed(32, 4), small = Framed(32, 12, -1, -1, 10);
   Sprite sliced{"framed", framed, {0, 0, 32, 32}, 6, 6, 6, 6};
   const struct {
     const char* What;
     std::function<void(DrawContext&)> Draw;
     bool Split;
+    bool Trimmed = false;  // less is filled: the clear ground around the picture is not drawn
   } cases[] = {
+      {"on a clear ground", [&](DrawContext& ctx) { ctx.DrawQuad(small.get(), Mat3::Identity(), {2, 2, 90, 60}, {0, 0, 1, 1}, Color::White()); }, false, true},
+      {"on a clear ground, faded", [&](DrawContext& ctx) { ctx.DrawQuad(small.get(), Mat3::Identity(), {2, 2, 90, 60}, {0, 0, 1, 1}, {1, 1, 1, 0.5f}); }, false, true},
       {"stretched", [&](DrawContext& ctx) { ctx.DrawQuad(framed.get(), Mat3::Identity(), {5.5f, 3, 80, 50}, {0, 0, 1, 1}, Color::White()); }, true},
       {"nine-sliced", [&](DrawContext& ctx) { ctx.DrawSprite(sliced, Mat3::Identity(), {4, 2.25f, 88, 58}, Color::White(), true); }, true},
       {"tinted", [&](DrawContext& ctx) { ctx.DrawQuad(framed.get(), Mat3::Identity(), {2, 2, 90, 60}, {0, 0, 1, 1}, {0.5f, 1, 0.8f, 1}); }, true},
@@ -270,9 +273,12 @@ TEST_F(FrameLayersTest, OpaqueMiddlesDrawWithoutBlendingAndLookTheSame) {
     Shared->SetOpaqueSplit(false);
     const PixelImage blended = frame(c.Draw);
     EXPECT_EQ(Shared->LastFrameStats().OpaqueTriangles, 0);
+    const double whole = Shared->LastFrameStats().BlendedFill;
     Shared->SetOpaqueSplit(true);
     const PixelImage split = frame(c.Draw);
     EXPECT_EQ(Shared->LastFrameStats().OpaqueTriangles > 0, c.Split);
+    const BatchStats& stats = Shared->LastFrameStats();
+    EXPECT_EQ(stats.BlendedFill + stats.OpaqueFill < whole - 1, c.Trimmed);
     int worst = 0;
     for (size_t k = 0; k < split.Bytes.size(); ++k) worst = std::max(worst, std::abs(split.Bytes[k] - blended.Bytes[k]));
     EXPECT_LE(worst, 1) << "the split draw differs from the blended one";
