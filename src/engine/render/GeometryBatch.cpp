@@ -18,6 +18,7 @@ void GeometryBatch::Begin(SDL_Renderer* renderer, const Mat3& worldToPixel, int 
   _Height = height;
   _Texture = nullptr;
   _Blend = SDL_BLENDMODE_BLEND;
+  _Nearest = false;
   _Vertices.clear();
   _Indices.clear();
   _Clips.clear();
@@ -43,17 +44,39 @@ void GeometryBatch::DrawTriangles(Texture* texture, const DrawVertex* vertices, 
   // covers whole tiles lets it drop what was drawn under it: most of a full-screen background's cost.
   bool opaque = !texture || texture->Opaque();
   for (int i = 0; i < vertexCount && opaque; ++i) opaque = (vertices[i].Col * solidColor).A8() == 255;
-  if (!opaque && texture && SplitOpaqueParts && SplitOpaque(*texture, sdlTexture, vertices, vertexCount, indices, indexCount)) return;
+  if (!opaque && texture && FillSavings && SplitOpaque(*texture, sdlTexture, vertices, vertexCount, indices, indexCount)) return;
   const SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-  Append(sdlTexture, blend, vertices, vertexCount, indices, indexCount, solidColor, false);
+  // A picture drawn texel for texel (a background at the size it was made for) samples texel centres,
+  // where nearest and linear filtering agree; nearest costs llvmpipe about half.
+  const bool nearest = texture && FillSavings && PixelForPixel(*texture, vertices, vertexCount, indices, indexCount);
+  Append(sdlTexture, blend, vertices, vertexCount, indices, indexCount, solidColor, false, nearest);
+}
+
+bool GeometryBatch::PixelForPixel(const Texture& texture, const DrawVertex* v, int vertexCount, const int* k,
+                                  int indexCount) const {
+  if (vertexCount != 4 || indexCount != 6 || k[0] != 0 || k[1] != 1 || k[2] != 2 || k[3] != 0 || k[4] != 2 ||
+      k[5] != 3)
+    return false;
+  const Vec2 a = _WorldToPixel.Apply(v[0].Pos), b = _WorldToPixel.Apply(v[1].Pos), c = _WorldToPixel.Apply(v[2].Pos),
+             d = _WorldToPixel.Apply(v[3].Pos);
+  if (a.Y != b.Y || c.Y != d.Y || a.X != d.X || b.X != c.X) return false;
+  if (v[0].Uv.Y != v[1].Uv.Y || v[2].Uv.Y != v[3].Uv.Y || v[0].Uv.X != v[3].Uv.X || v[1].Uv.X != v[2].Uv.X) return false;
+  const float tw = static_cast<float>(texture.Width()), th = static_cast<float>(texture.Height());
+  // Whole pixels on whole texels, one texel a pixel, neither axis mirrored.
+  const auto whole = [](float f) { return std::fabs(f - std::round(f)) < 1e-3f; };
+  const float u0 = v[0].Uv.X * tw, u1 = v[1].Uv.X * tw, t0 = v[0].Uv.Y * th, t1 = v[3].Uv.Y * th;
+  return whole(a.X) && whole(a.Y) && whole(c.X) && whole(c.Y) && whole(u0) && whole(t0) &&
+         std::fabs((b.X - a.X) - (u1 - u0)) < 1e-3f && std::fabs((d.Y - a.Y) - (t1 - t0)) < 1e-3f && b.X > a.X &&
+         d.Y != a.Y;
 }
 
 void GeometryBatch::Append(SDL_Texture* texture, SDL_BlendMode blend, const DrawVertex* vertices, int vertexCount,
-                           const int* indices, int indexCount, Color tint, bool inPixels) {
-  if (texture != _Texture || blend != _Blend) {
+                           const int* indices, int indexCount, Color tint, bool inPixels, bool nearest) {
+  if (texture != _Texture || blend != _Blend || nearest != _Nearest) {
     Flush();
     _Texture = texture;
     _Blend = blend;
+    _Nearest = nearest;
   }
   const int base = static_cast<int>(_Vertices.size());
   for (int i = 0; i < vertexCount; ++i) {
@@ -179,10 +202,10 @@ bool GeometryBatch::SplitOpaque(const Texture& texture, SDL_Texture* sdlTexture,
   };
   if (const int n = indexed(_Plain))
     Append(sdlTexture, SDL_BLENDMODE_BLEND, _Plain.data(), static_cast<int>(_Plain.size()), _SplitIndices.data(), n,
-           Color::White(), true);
+           Color::White(), true, false);
   if (const int n = indexed(_Middles))
     Append(sdlTexture, SDL_BLENDMODE_NONE, _Middles.data(), static_cast<int>(_Middles.size()), _SplitIndices.data(), n,
-           Color::White(), true);
+           Color::White(), true, false);
   return true;
 }
 
@@ -223,6 +246,16 @@ void GeometryBatch::Flush() {
   // SDL takes the blend mode of a textured draw from the texture, of a plain one from the renderer.
   if (_Texture) SDL_SetTextureBlendMode(_Texture, _Blend);
   else SDL_SetRenderDrawBlendMode(_Renderer, _Blend);
+  if (_Texture) {
+    // SDL keeps the blend mode with each queued draw but sets filtering on the texture at once: draws
+    // of it still queued must go out before it changes.
+    const SDL_ScaleMode want = _Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    SDL_ScaleMode have = SDL_ScaleModeLinear;
+    if (SDL_GetTextureScaleMode(_Texture, &have) == 0 && have != want) {
+      SDL_RenderFlush(_Renderer);
+      SDL_SetTextureScaleMode(_Texture, want);
+    }
+  }
   SDL_RenderGeometry(_Renderer, _Texture, _Vertices.data(), static_cast<int>(_Vertices.size()), _Indices.data(),
                      static_cast<int>(_Indices.size()));
   // What the rasteriser fills (before clipping), to tell where a frame's cost goes.
@@ -237,6 +270,7 @@ void GeometryBatch::Flush() {
   _Stats.DrawCalls += 1;
   _Stats.Triangles += static_cast<int>(_Indices.size()) / 3;
   if (_Blend == SDL_BLENDMODE_NONE) _Stats.OpaqueTriangles += static_cast<int>(_Indices.size()) / 3;
+  if (_Texture && _Nearest) _Stats.NearestTriangles += static_cast<int>(_Indices.size()) / 3;
   _Vertices.clear();
   _Indices.clear();
 }

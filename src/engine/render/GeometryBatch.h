@@ -14,12 +14,14 @@ struct BatchStats {
   int DrawCalls = 0;   // SDL_RenderGeometry calls
   int Triangles = 0;
   int OpaqueTriangles = 0;  // of them, drawn without blending
+  int NearestTriangles = 0;  // of them, sampled nearest (texel for pixel)
   // Pixels covered by the triangles (before clipping), blended and not: what a frame costs llvmpipe.
   double BlendedFill = 0, OpaqueFill = 0;
   void Add(const BatchStats& o) {
     DrawCalls += o.DrawCalls;
     Triangles += o.Triangles;
     OpaqueTriangles += o.OpaqueTriangles;
+    NearestTriangles += o.NearestTriangles;
     BlendedFill += o.BlendedFill;
     OpaqueFill += o.OpaqueFill;
   }
@@ -39,16 +41,19 @@ class GeometryBatch final : public DrawContext {
   // Flushes and clears the clip; unbalanced PushClip calls are logged.
   void End();
   const BatchStats& Stats() const { return _Stats; }
-  // Whether the opaque middles of pictures with transparency are drawn apart without blending (the
-  // default); the pixels are the same either way.
-  bool SplitOpaqueParts = true;
+  // Whether pictures draw the cheapest way that gives the same pixels (the default): opaque middles
+  // without blending, clear ground not at all, texel for pixel with nearest sampling.
+  bool FillSavings = true;
 
  private:
   void ApplyClip();
   // Appends triangles to the batch (`tint` multiplied into their colours; positions in world units, or
   // already in output pixels), flushing first when the texture or blending changes.
   void Append(SDL_Texture* texture, SDL_BlendMode blend, const DrawVertex* vertices, int vertexCount,
-              const int* indices, int indexCount, Color tint, bool inPixels);
+              const int* indices, int indexCount, Color tint, bool inPixels, bool nearest);
+  // True for one quad that puts each texel of its picture on one whole output pixel.
+  bool PixelForPixel(const Texture& texture, const DrawVertex* vertices, int vertexCount, const int* indices,
+                     int indexCount) const;
   // Draws the rectangles of a picture with transparency whose middles lie in its opaque box as those
   // middles without blending and the rest blended; false (nothing drawn) when the draw is not of that
   // kind or nothing is worth drawing apart.
@@ -60,6 +65,7 @@ class GeometryBatch final : public DrawContext {
   int _Width = 0, _Height = 0;
   SDL_Texture* _Texture = nullptr;  // of the gathered triangles
   SDL_BlendMode _Blend = SDL_BLENDMODE_BLEND;
+  bool _Nearest = false;            // sampled nearest: texel for pixel
   std::vector<SDL_Vertex> _Vertices;
   std::vector<int> _Indices;
   std::vector<SDL_Rect> _Clips;     // pixels, each already inside the one below it

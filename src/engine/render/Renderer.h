@@ -105,9 +105,9 @@ class Renderer {
   // Whether the chromatic aberration may be drawn in one shader pass where the renderer has one (the
   // default), or always as the three passes of meshes; both draw the same picture.
   void SetPostShader(bool allowed) { _PostShaderAllowed = allowed; }
-  // Whether the opaque middles of pictures with transparency draw without blending (the default); the
-  // pixels are the same either way.
-  void SetOpaqueSplit(bool on) { _Batch.SplitOpaqueParts = on; }
+  // Whether pictures draw the cheapest way that gives the same pixels (the default): opaque middles
+  // without blending, clear ground not at all, texel for pixel with nearest sampling.
+  void SetFillSavings(bool on) { _Batch.FillSavings = on; }
   // True when the last composition went through the shader pass.
   bool PostShaderUsed() const { return _PostShaderUsed; }
 

@@ -270,11 +270,11 @@ TEST_F(FrameLayersTest, OpaqueMiddlesDrawWithoutBlendingClearGroundNotAtAllAndBo
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
-    Shared->SetOpaqueSplit(false);
+    Shared->SetFillSavings(false);
     const PixelImage blended = frame(c.Draw);
     EXPECT_EQ(Shared->LastFrameStats().OpaqueTriangles, 0);
     const double whole = Shared->LastFrameStats().BlendedFill;
-    Shared->SetOpaqueSplit(true);
+    Shared->SetFillSavings(true);
     const PixelImage split = frame(c.Draw);
     EXPECT_EQ(Shared->LastFrameStats().OpaqueTriangles > 0, c.Split);
     const BatchStats& stats = Shared->LastFrameStats();
@@ -282,6 +282,36 @@ TEST_F(FrameLayersTest, OpaqueMiddlesDrawWithoutBlendingClearGroundNotAtAllAndBo
     int worst = 0;
     for (size_t k = 0; k < split.Bytes.size(); ++k) worst = std::max(worst, std::abs(split.Bytes[k] - blended.Bytes[k]));
     EXPECT_LE(worst, 1) << "the split draw differs from the blended one";
+  }
+}
+
+TEST_F(FrameLayersTest, PicturesDrawnTexelForPixelSampleNearestAndLookTheSame) {
+  auto picture = Framed(16, 0), edged = Framed(16, 3);
+  const struct {
+    const char* What;
+    Texture* Picture;
+    Rect Area;
+    bool Nearest;
+  } cases[] = {
+      {"on whole pixels", picture.get(), {10, 8, 16, 16}, true},
+      {"with transparency", edged.get(), {40, 8, 16, 16}, true},
+      {"half a pixel off", picture.get(), {10.5f, 8, 16, 16}, false},
+      {"stretched", picture.get(), {10, 8, 17, 16}, false},
+      {"shrunk", picture.get(), {10, 8, 16, 15}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    PixelImage drawn[2];
+    for (const bool savings : {false, true}) {
+      Shared->SetFillSavings(savings);
+      DrawContext& ctx = Shared->BeginFrame(Renderer::CanvasCamera(1, H), {0.1f, 0.1f, 0.15f});
+      ctx.DrawQuad(Pictures[2].get(), Mat3::Identity(), {0, 0, W, H}, {0, 0, 1, 1}, Color::White());
+      ctx.DrawQuad(c.Picture, Mat3::Identity(), c.Area, {0, 0, 1, 1}, Color::White());
+      Shared->EndFrame();
+      drawn[savings] = Shared->ReadPixels();
+      EXPECT_EQ(Shared->LastFrameStats().NearestTriangles > 0, savings && c.Nearest);
+    }
+    EXPECT_EQ(Difference(drawn[0], drawn[1]), "");
   }
 }
 
