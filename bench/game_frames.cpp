@@ -127,6 +127,7 @@ void MeasureFrames(benchmark::State& state, Game& game, const std::function<void
   const double screen = static_cast<double>(renderer->OutputWidth()) * renderer->OutputHeight();
   state.counters["blended_fill"] = renderer->LastFrameStats().BlendedFill / screen;
   state.counters["opaque_fill"] = renderer->LastFrameStats().OpaqueFill / screen;
+  state.counters["nearest_triangles"] = renderer->LastFrameStats().NearestTriangles;
   state.counters["software"] = renderer->IsSoftware() ? 1 : 0;
   state.SetLabel(renderer->BackendName());
 }
