@@ -352,6 +352,8 @@ void Renderer::Compose(const PostSettings& post) {
     const bool straight = post.LensDistortion == 0 && width == _FrameWidth && height == _FrameHeight;
     SDL_SetTextureScaleMode(_Frame, straight ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     DrawMesh(_Frame, post::FrameMesh(width, height, post.LensDistortion, 1, Color::White(), folded));
+    // SDL 2 sets a texture's filtering at once but keeps the draw queued: it must go out first.
+    SDL_RenderFlush(r);
     SDL_SetTextureScaleMode(_Frame, SDL_ScaleModeLinear);
   }
   ownVignettePass();
