@@ -138,6 +138,11 @@ void MeasureFrames(benchmark::State& state, Game& game, const std::function<void
   state.counters["redrawn"] = damaged / (frames * renderer->OutputWidth() * renderer->OutputHeight());
   state.counters["changed"] = framesChanged / frames;
   state.counters["draw_calls"] = renderer->LastFrameStats().DrawCalls;
+  // Screens' worth of pixels filled with blending and without: where the frame's cost goes.
+  const double screen = static_cast<double>(renderer->OutputWidth()) * renderer->OutputHeight();
+  state.counters["blended_fill"] = renderer->LastFrameStats().BlendedFill / screen;
+  state.counters["opaque_fill"] = renderer->LastFrameStats().OpaqueFill / screen;
+  state.counters["nearest_triangles"] = renderer->LastFrameStats().NearestTriangles;
   state.counters["software"] = renderer->IsSoftware() ? 1 : 0;
   state.SetLabel(renderer->BackendName());
 }

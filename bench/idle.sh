@@ -47,5 +47,5 @@ settings=$(measure "$here/idle/settings.jsonl")
 main=$(measure "$here/idle/main.jsonl")
 echo "| CPU while the menu idles in a window (its title floating), two cores | ≤ 25 % of one core | $menu |"
 echo "| CPU on a screen where nothing moves in a window (the talent screen waiting), two cores | ≤ 3 % of one core | $talent |"
-echo "| CPU with the settings dialog open over the menu in a window (the title floats behind it), two cores | ≤ 25 % of one core (an idle animation runs) | $settings |"
+echo "| CPU with the settings dialog open over the menu in a window (the menu stands still behind its dim), two cores | ≤ 3 % of one core | $settings |"
 echo "| CPU on the main screen waiting for the player in a window (its swords sway), two cores | ≤ 25 % of one core (an idle animation runs) | $main |"

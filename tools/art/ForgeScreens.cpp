@@ -189,7 +189,8 @@ void DrawHall(const std::string& path) {
   cairo_set_source(cr, v);
   cairo_paint(cr);
   cairo_pattern_destroy(v);
-  SavePng(cv.Out.get(), path);
+  // Already at half the reference size: a phone at half of it shows it texel for pixel.
+  SavePng(cv.Out.get(), path, false);
 }
 
 // [SECTION] Snapped blade

@@ -216,7 +216,7 @@ Surface LoadPicture(const std::string& path) {
   return s;
 }
 
-void SavePng(cairo_surface_t* surface, const std::string& path) {
+void SavePng(cairo_surface_t* surface, const std::string& path, bool halfVariant) {
   cairo_surface_flush(surface);
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   const std::string stem = path.substr(0, path.size() - 4);
@@ -224,7 +224,7 @@ void SavePng(cairo_surface_t* surface, const std::string& path) {
   // The half-size variant for phones that show the canvas at half the reference size or less; only
   // for even sizes, so it is exactly half and the picture keeps its size in canvas units.
   const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
-  if (w >= HalfVariantMin && h >= HalfVariantMin && w % 2 == 0 && h % 2 == 0) {
+  if (halfVariant && w >= HalfVariantMin && h >= HalfVariantMin && w % 2 == 0 && h % 2 == 0) {
     WritePicture(HalfSize(surface).get(), stem + HalfVariantSuffix);
   } else {
     std::filesystem::remove(stem + HalfVariantSuffix + ".png");

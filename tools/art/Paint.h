@@ -68,8 +68,10 @@ struct Canvas {
 };
 // Writes a picture of the game at "<stem>.png" (creating parent folders): as <stem>.jpg instead when
 // every pixel is opaque, and beside it a half-size variant "<stem>@half" (.png or .jpg) when both sides
-// are even and at least HalfVariantMin. Throws std::runtime_error on failure.
-void SavePng(cairo_surface_t* surface, const std::string& path);
+// are even and at least HalfVariantMin, unless `halfVariant` is false (a picture already drawn at half
+// the reference size: its variant would be drawn twice its size on the phones that pick it). Throws
+// std::runtime_error on failure.
+void SavePng(cairo_surface_t* surface, const std::string& path, bool halfVariant = true);
 inline constexpr int JpegQuality = 90;
 inline constexpr int HalfVariantMin = 64;
 inline constexpr const char* HalfVariantSuffix = "@half";

@@ -199,6 +199,7 @@ void Application::RenderFrame() {
     break;
   }
   renderer.EndFrame(post);
+  ui.SetFrozenDraws(renderer.LastUnderlayEnd());
 }
 
 bool Application::SaveScreenshot(const std::string& path) {

@@ -1,6 +1,7 @@
 // What a graphic draws into: textured, coloured triangles in world (root canvas) units, with
 // rectangular clip regions. The renderer maps world units to pixels through the canvas camera.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/Math.h"
@@ -23,6 +24,8 @@ class DrawContext {
   // Narrows drawing to a world-aligned rectangle (intersected with the current one) until PopClip.
   virtual void PushClip(const Rect& worldRect) = 0;
   virtual void PopClip() = 0;
+  // How many commands the frame holds so far, for a context that keeps them (a frame record); 0 otherwise.
+  virtual size_t Position() const { return 0; }
 
   // One quad: `local` rect in the space of `world`, texture region `uv` (u0, v0, width, height in 0..1).
   void DrawQuad(Texture* texture, const Mat3& world, const Rect& local, const Rect& uv, Color color);

@@ -48,6 +48,7 @@ void FrameRecord::Begin(const Mat3& worldToPixel, int width, int height, Color c
   _Vertices.clear();
   _Indices.clear();
   _Clips.clear();
+  _Cover = _DimEnd = 0;
   _WorldToPixel = worldToPixel;
   _Width = width;
   _Height = height;
@@ -104,7 +105,65 @@ void FrameRecord::DrawTriangles(Texture* texture, const DrawVertex* vertices, in
   const auto lo = [](float v, int limit) { return std::isfinite(v) ? static_cast<int>(std::clamp(std::floor(v) - 1.0f, -1.0f, static_cast<float>(limit))) : 0; };
   const auto hi = [](float v, int limit) { return std::isfinite(v) ? static_cast<int>(std::clamp(std::ceil(v) + 1.0f, 0.0f, static_cast<float>(limit) + 1)) : limit; };
   c.Bounds = PixelBox{lo(x0, _Width), lo(y0, _Height), hi(x1, _Width), hi(y1, _Height)}.Intersect(clip);
+  if (_Clips.empty() && c.Bounds == Whole()) switch (FullFrameLayer(texture, vertices, vertexCount, indices, indexCount)) {
+      case Layer::Cover: _Cover = _DimEnd = _Commands.size(); break;
+      case Layer::Dim: _DimEnd = _Commands.size() + 1; break;
+      case Layer::None: break;
+    }
   _Commands.push_back(c);
+}
+
+FrameRecord::Layer FrameRecord::FullFrameLayer(Texture* texture, const DrawVertex* vertices, int vertexCount,
+                                               const int* indices, int indexCount) const {
+  // One rectangle: four corners on the frame's edges or beyond, two triangles that tile it.
+  if (vertexCount != 4 || indexCount != 6) return Layer::None;
+  Vec2 p[4];
+  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  for (int i = 0; i < 4; ++i) {
+    p[i] = _WorldToPixel.Apply(vertices[i].Pos);
+    x0 = std::min(x0, p[i].X);
+    y0 = std::min(y0, p[i].Y);
+    x1 = std::max(x1, p[i].X);
+    y1 = std::max(y1, p[i].Y);
+  }
+  if (x0 > 0 || y0 > 0 || x1 < static_cast<float>(_Width) || y1 < static_cast<float>(_Height)) return Layer::None;
+  for (const Vec2& v : p)
+    if ((v.X != x0 && v.X != x1) || (v.Y != y0 && v.Y != y1)) return Layer::None;
+  float area = 0;
+  for (int t = 0; t < 6; t += 3) {
+    const Vec2 a = p[indices[t]], b = p[indices[t + 1]], c = p[indices[t + 2]];
+    area += std::fabs((b.X - a.X) * (c.Y - a.Y) - (c.X - a.X) * (b.Y - a.Y)) / 2;
+  }
+  const float box = (x1 - x0) * (y1 - y0);
+  if (std::fabs(area - box) > box * 1e-5f) return Layer::None;
+  const bool solid = !texture || texture->Solid();
+  const Color tint = texture && solid ? texture->SolidColor() : Color::White();
+  const Color first = vertices[0].Col * tint;
+  // A picture that lost its pixels draws nothing, so it hides nothing either.
+  bool opaque = !texture || (texture->Opaque() && !texture->Lost()), uniform = true;
+  for (int i = 0; i < 4; ++i) {
+    const Color col = vertices[i].Col * tint;
+    opaque = opaque && col.A8() == 255;
+    uniform = uniform && col.R8() == first.R8() && col.G8() == first.G8() && col.B8() == first.B8() &&
+              col.A8() == first.A8();
+  }
+  if (opaque) return Layer::Cover;
+  return solid && uniform && first.A8() > 0 ? Layer::Dim : Layer::None;
+}
+
+uint64_t FrameRecord::HashRange(size_t from, size_t to) const {
+  Hasher h;
+  const Mat3& m = _WorldToPixel;
+  h.Add(static_cast<uint64_t>(static_cast<uint32_t>(_Width)) << 32 | static_cast<uint32_t>(_Height));
+  h.Add(m.A, m.B), h.Add(m.C, m.D), h.Add(m.Tx, m.Ty);
+  h.Add(_Clear.R, _Clear.G), h.Add(_Clear.B, _Clear.A);
+  for (size_t i = from; i < std::min(to, _Commands.size()); ++i) {
+    const Command& c = _Commands[i];
+    h.Add(static_cast<uint64_t>(c.Type));
+    if (c.Type == Kind::Triangles) h.Add(c.Hash);
+    else if (c.Type == Kind::Push) h.Add(c.Clip.X, c.Clip.Y), h.Add(c.Clip.W, c.Clip.H);
+  }
+  return h.State;
 }
 
 void FrameRecord::PushClip(const Rect& worldRect) {
@@ -131,8 +190,10 @@ void FrameRecord::End() {
   }
 }
 
-void FrameRecord::Replay(DrawContext& ctx) const {
-  for (const Command& c : _Commands) switch (c.Type) {
+void FrameRecord::Replay(DrawContext& ctx, size_t from) const { ReplayRange(ctx, from, _Commands.size()); }
+
+void FrameRecord::ReplayRange(DrawContext& ctx, size_t from, size_t to) const {
+  for (size_t i = from; i < std::min(to, _Commands.size()); ++i) switch (const Command& c = _Commands[i]; c.Type) {
       case Kind::Triangles:
         ctx.DrawTriangles(c.Tex, _Vertices.data() + c.FirstVertex, static_cast<int>(c.VertexCount),
                           _Indices.data() + c.FirstIndex, static_cast<int>(c.IndexCount));
@@ -142,9 +203,9 @@ void FrameRecord::Replay(DrawContext& ctx) const {
     }
 }
 
-void FrameRecord::Replay(DrawContext& ctx, const PixelBox& area) const {
+void FrameRecord::Replay(DrawContext& ctx, const PixelBox& area, size_t from) const {
   ctx.PushClip(ToWorld(area));
-  for (const Command& c : _Commands) switch (c.Type) {
+  for (size_t i = from; i < _Commands.size(); ++i) switch (const Command& c = _Commands[i]; c.Type) {
       case Kind::Triangles:
         // What lies wholly outside the area cannot change its pixels.
         if (c.Bounds.Overlaps(area))
@@ -178,7 +239,8 @@ std::vector<PixelBox> FrameRecord::DamageSince(const FrameRecord& previous) cons
   // against it and damages its box too.
   std::unordered_map<uint64_t, std::vector<uint32_t>> oldByHash;
   oldByHash.reserve(previous._Commands.size());
-  for (uint32_t i = 0; i < previous._Commands.size(); ++i) {
+  // What a cover hides cannot change a pixel: only the draws from each frame's cover on count.
+  for (uint32_t i = static_cast<uint32_t>(previous._Cover); i < previous._Commands.size(); ++i) {
     const Command& c = previous._Commands[i];
     if (c.Type == Kind::Triangles && !c.Bounds.Empty()) oldByHash[c.Hash].push_back(i);
   }
@@ -189,7 +251,7 @@ std::vector<PixelBox> FrameRecord::DamageSince(const FrameRecord& previous) cons
     uint32_t Old, New;
   };
   std::vector<Pair> pairs;
-  for (uint32_t i = 0; i < _Commands.size(); ++i) {
+  for (uint32_t i = static_cast<uint32_t>(_Cover); i < _Commands.size(); ++i) {
     const Command& c = _Commands[i];
     if (c.Type != Kind::Triangles || c.Bounds.Empty()) continue;
     auto it = oldByHash.find(c.Hash);
@@ -202,7 +264,7 @@ std::vector<PixelBox> FrameRecord::DamageSince(const FrameRecord& previous) cons
     oldPaired[old] = 1;
     pairs.push_back({old, i});
   }
-  for (uint32_t i = 0; i < previous._Commands.size(); ++i) {
+  for (uint32_t i = static_cast<uint32_t>(previous._Cover); i < previous._Commands.size(); ++i) {
     const Command& c = previous._Commands[i];
     if (c.Type == Kind::Triangles && !c.Bounds.Empty() && !oldPaired[i]) damage.push_back(c.Bounds);
   }

@@ -32,11 +32,24 @@ class FrameRecord final : public DrawContext {
   // Closes clips left open (logged), so the record replays balanced.
   void End();
 
-  // Draws the whole record into `ctx`, in order.
-  void Replay(DrawContext& ctx) const;
+  // Draws the record into `ctx`, in order, from command `from` (a cover or the end of the underlay:
+  // no clip is open there).
+  void Replay(DrawContext& ctx, size_t from = 0) const;
   // Draws only what touches `area` into `ctx`, inside `area` as the outermost clip: the pixels of
   // `area` come out as a whole replay draws them.
-  void Replay(DrawContext& ctx, const PixelBox& area) const;
+  void Replay(DrawContext& ctx, const PixelBox& area, size_t from = 0) const;
+  // Draws commands [from, to) whole (to: past the end of the underlay).
+  void ReplayRange(DrawContext& ctx, size_t from, size_t to) const;
+
+  // The layers of a frame. Everything drawn before the last cover (an opaque draw over the whole frame,
+  // outside any clip) is hidden by it: drawing starts at the cover. The underlay is what lies under the
+  // last dim after that cover (a draw of one translucent plain colour over the whole frame, outside any
+  // clip), the dim included: [FirstVisible(), UnderlayEnd()); UnderlayEnd() is FirstVisible() without one.
+  size_t FirstVisible() const { return _Cover; }
+  size_t UnderlayEnd() const { return _DimEnd; }
+  // A hash of what commands [from, to) draw and of the frame's size, camera and clear colour, to tell
+  // whether the underlay changed.
+  uint64_t HashRange(size_t from, size_t to) const;
 
   // True when a frame of `previous` can be brought up to this one in place: same size, camera and clear.
   bool Continues(const FrameRecord& previous) const;
@@ -54,6 +67,7 @@ class FrameRecord final : public DrawContext {
   // The world rectangle a pixel box covers, for clipping through a DrawContext.
   Rect ToWorld(const PixelBox& box) const;
   size_t CommandCount() const { return _Commands.size(); }
+  size_t Position() const override { return _Commands.size(); }
 
  private:
   enum class Kind : uint8_t { Triangles, Push, Pop };
@@ -65,6 +79,10 @@ class FrameRecord final : public DrawContext {
     PixelBox Bounds;   // Triangles: every pixel it may touch, inside its clip; empty: it draws nothing
     uint64_t Hash = 0; // Triangles: picture, vertices, indices and clip
   };
+  enum class Layer : uint8_t { None, Cover, Dim };
+  // Whether a draw over the whole frame hides what lies below (Cover) or dims it evenly (Dim).
+  Layer FullFrameLayer(Texture* texture, const DrawVertex* vertices, int vertexCount, const int* indices,
+                       int indexCount) const;
   // A world rectangle as the batch turns it into a scissor: corners rounded to the nearest pixel.
   PixelBox ClipPixels(const Rect& worldRect) const;
   PixelBox CurrentClip() const { return _Clips.empty() ? Whole() : _Clips.back(); }
@@ -73,6 +91,7 @@ class FrameRecord final : public DrawContext {
   std::vector<DrawVertex> _Vertices;
   std::vector<int> _Indices;
   std::vector<PixelBox> _Clips;
+  size_t _Cover = 0, _DimEnd = 0;
   Mat3 _WorldToPixel;
   int _Width = 0, _Height = 0;
   Color _Clear;

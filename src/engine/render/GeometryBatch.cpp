@@ -18,6 +18,7 @@ void GeometryBatch::Begin(SDL_Renderer* renderer, const Mat3& worldToPixel, int 
   _Height = height;
   _Texture = nullptr;
   _Blend = SDL_BLENDMODE_BLEND;
+  _Nearest = false;
   _Vertices.clear();
   _Indices.clear();
   _Clips.clear();
@@ -43,17 +44,45 @@ void GeometryBatch::DrawTriangles(Texture* texture, const DrawVertex* vertices, 
   // covers whole tiles lets it drop what was drawn under it: most of a full-screen background's cost.
   bool opaque = !texture || texture->Opaque();
   for (int i = 0; i < vertexCount && opaque; ++i) opaque = (vertices[i].Col * solidColor).A8() == 255;
+  if (!opaque && texture && FillSavings && SplitOpaque(*texture, sdlTexture, vertices, vertexCount, indices, indexCount)) return;
   const SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-  if (sdlTexture != _Texture || blend != _Blend) {
+  // A picture drawn texel for texel (a background at the size it was made for) samples texel centres,
+  // where nearest and linear filtering agree; nearest costs llvmpipe about half.
+  const bool nearest = texture && FillSavings && PixelForPixel(*texture, vertices, vertexCount, indices, indexCount);
+  Append(sdlTexture, blend, vertices, vertexCount, indices, indexCount, solidColor, false, nearest);
+}
+
+bool GeometryBatch::PixelForPixel(const Texture& texture, const DrawVertex* v, int vertexCount, const int* k,
+                                  int indexCount) const {
+  if (vertexCount != 4 || indexCount != 6 || k[0] != 0 || k[1] != 1 || k[2] != 2 || k[3] != 0 || k[4] != 2 ||
+      k[5] != 3)
+    return false;
+  const Vec2 a = _WorldToPixel.Apply(v[0].Pos), b = _WorldToPixel.Apply(v[1].Pos), c = _WorldToPixel.Apply(v[2].Pos),
+             d = _WorldToPixel.Apply(v[3].Pos);
+  if (a.Y != b.Y || c.Y != d.Y || a.X != d.X || b.X != c.X) return false;
+  if (v[0].Uv.Y != v[1].Uv.Y || v[2].Uv.Y != v[3].Uv.Y || v[0].Uv.X != v[3].Uv.X || v[1].Uv.X != v[2].Uv.X) return false;
+  const float tw = static_cast<float>(texture.Width()), th = static_cast<float>(texture.Height());
+  // Whole pixels on whole texels, one texel a pixel, neither axis mirrored.
+  const auto whole = [](float f) { return std::fabs(f - std::round(f)) < 1e-3f; };
+  const float u0 = v[0].Uv.X * tw, u1 = v[1].Uv.X * tw, t0 = v[0].Uv.Y * th, t1 = v[3].Uv.Y * th;
+  return whole(a.X) && whole(a.Y) && whole(c.X) && whole(c.Y) && whole(u0) && whole(t0) &&
+         std::fabs((b.X - a.X) - (u1 - u0)) < 1e-3f && std::fabs((d.Y - a.Y) - (t1 - t0)) < 1e-3f && b.X > a.X &&
+         d.Y != a.Y;
+}
+
+void GeometryBatch::Append(SDL_Texture* texture, SDL_BlendMode blend, const DrawVertex* vertices, int vertexCount,
+                           const int* indices, int indexCount, Color tint, bool inPixels, bool nearest) {
+  if (texture != _Texture || blend != _Blend || nearest != _Nearest) {
     Flush();
-    _Texture = sdlTexture;
+    _Texture = texture;
     _Blend = blend;
+    _Nearest = nearest;
   }
   const int base = static_cast<int>(_Vertices.size());
   for (int i = 0; i < vertexCount; ++i) {
     const DrawVertex& v = vertices[i];
-    const Vec2 p = _WorldToPixel.Apply(v.Pos);
-    _Vertices.push_back({{p.X, p.Y}, ToSdl(solid ? v.Col * solidColor : v.Col), {v.Uv.X, v.Uv.Y}});
+    const Vec2 p = inPixels ? v.Pos : _WorldToPixel.Apply(v.Pos);
+    _Vertices.push_back({{p.X, p.Y}, ToSdl(v.Col * tint), {v.Uv.X, v.Uv.Y}});
   }
   for (int i = 0; i < indexCount; ++i) {
     const int index = indices[i];
@@ -65,6 +94,119 @@ void GeometryBatch::DrawTriangles(Texture* texture, const DrawVertex* vertices, 
     }
     _Indices.push_back(base + index);
   }
+}
+
+bool GeometryBatch::SplitOpaque(const Texture& texture, SDL_Texture* sdlTexture, const DrawVertex* vertices,
+                                int vertexCount, const int* indices, int indexCount) {
+  const Texture::TexelBox opaqueBox = texture.OpaqueBox(), visible = texture.VisibleBox();
+  const int tw = texture.Width(), th = texture.Height();
+  const bool trims = !visible.Empty() && (visible.X0 > 0 || visible.Y0 > 0 || visible.X1 < tw || visible.Y1 < th);
+  if ((opaqueBox.Empty() && !trims) || indexCount % 6 != 0 || tw <= 0 || th <= 0) return false;
+  const Color col = vertices[indices[0]].Col;
+  bool splits = !opaqueBox.Empty() && col.A8() == 255;
+  // Every two triangles must be one rectangle upright on the output with its picture upright on it
+  // (what DrawQuad and the cells of DrawSprite give), all of one colour, and no two may overlap: their
+  // parts are then drawn in any order with the same pixels.
+  _Cells.clear();
+  for (int q = 0; q < indexCount; q += 6) {
+    const int* k = indices + q;
+    if (k[3] != k[0] || k[4] != k[2]) return false;
+    for (int j = 0; j < 6; ++j)
+      if (k[j] < 0 || k[j] >= vertexCount) return false;
+    const DrawVertex &a = vertices[k[0]], &b = vertices[k[1]], &c = vertices[k[2]], &d = vertices[k[5]];
+    const Vec2 pa = _WorldToPixel.Apply(a.Pos), pb = _WorldToPixel.Apply(b.Pos), pc = _WorldToPixel.Apply(c.Pos),
+               pd = _WorldToPixel.Apply(d.Pos);
+    if (pa.Y != pb.Y || pc.Y != pd.Y || pa.X != pd.X || pb.X != pc.X) return false;
+    if (a.Uv.Y != b.Uv.Y || c.Uv.Y != d.Uv.Y || a.Uv.X != d.Uv.X || b.Uv.X != c.Uv.X) return false;
+    if (!(a.Col == col && b.Col == col && c.Col == col && d.Col == col)) return false;
+    if (pa.X == pc.X || pa.Y == pc.Y || a.Uv.X == c.Uv.X || a.Uv.Y == c.Uv.Y) return false;
+    _Cells.push_back({pa, pc, a.Uv, c.Uv});
+  }
+  for (size_t i = 0; i < _Cells.size(); ++i)
+    for (size_t j = i + 1; j < _Cells.size(); ++j) {
+      const Cell &m = _Cells[i], &n = _Cells[j];
+      const bool apartX = std::max(m.P0.X, m.P1.X) <= std::min(n.P0.X, n.P1.X) ||
+                          std::max(n.P0.X, n.P1.X) <= std::min(m.P0.X, m.P1.X);
+      const bool apartY = std::max(m.P0.Y, m.P1.Y) <= std::min(n.P0.Y, n.P1.Y) ||
+                          std::max(n.P0.Y, n.P1.Y) <= std::min(m.P0.Y, m.P1.Y);
+      if (!apartX && !apartY) return false;
+    }
+  // A texel filtered linearly mixes its neighbours: samples more than a texel outside the visible box
+  // see only clear texels (which blend to nothing), and only samples a texel inside the opaque box see
+  // opaque ones alone.
+  const float seen[4] = {(visible.X0 - 1.0f) / tw, (visible.X1 + 1.0f) / tw, (visible.Y0 - 1.0f) / th,
+                         (visible.Y1 + 1.0f) / th};
+  const float solid[4] = {(opaqueBox.X0 + 1.0f) / tw, (opaqueBox.X1 - 1.0f) / tw, (opaqueBox.Y0 + 1.0f) / th,
+                          (opaqueBox.Y1 - 1.0f) / th};
+  splits = splits && solid[1] > solid[0] && solid[3] > solid[2];
+  // One axis of a cell: the picture coordinate t runs linearly from t0 at p0 to t1 at p1 (exactly
+  // at the ends); the output span where it lies in [lo, hi], rounded to whole pixels inwards or outwards.
+  struct Axis {
+    float P0, P1, T0, T1;
+    float T(float p) const { return p == P0 ? T0 : p == P1 ? T1 : T0 + (p - P0) / (P1 - P0) * (T1 - T0); }
+    bool Span(float lo, float hi, bool inwards, float& a, float& b) const {
+      const auto at = [&](float t) { return P0 + (std::clamp(t, std::min(T0, T1), std::max(T0, T1)) - T0) / (T1 - T0) * (P1 - P0); };
+      a = at(lo);
+      b = at(hi);
+      if (a > b) std::swap(a, b);
+      a = inwards ? std::ceil(a) : std::max(std::floor(a), std::min(P0, P1));
+      b = inwards ? std::floor(b) : std::min(std::ceil(b), std::max(P0, P1));
+      return b > a;
+    }
+  };
+  _Plain.clear();
+  _Middles.clear();
+  const auto quad = [&](std::vector<DrawVertex>& out, const Axis& x, const Axis& y, float x0, float x1, float y0,
+                        float y1) {
+    if (x1 <= x0 || y1 <= y0) return;
+    out.push_back({{x0, y0}, col, {x.T(x0), y.T(y0)}});
+    out.push_back({{x1, y0}, col, {x.T(x1), y.T(y0)}});
+    out.push_back({{x1, y1}, col, {x.T(x1), y.T(y1)}});
+    out.push_back({{x0, y1}, col, {x.T(x0), y.T(y1)}});
+  };
+  bool changed = false;
+  for (const Cell& c : _Cells) {
+    const Axis x{c.P0.X, c.P1.X, c.T0.X, c.T1.X}, y{c.P0.Y, c.P1.Y, c.T0.Y, c.T1.Y};
+    float x0 = std::min(c.P0.X, c.P1.X), x1 = std::max(c.P0.X, c.P1.X);
+    float y0 = std::min(c.P0.Y, c.P1.Y), y1 = std::max(c.P0.Y, c.P1.Y);
+    if (trims) {
+      float a0, a1, b0, b1;
+      // A cell that shows nothing of the picture draws nothing.
+      if (!x.Span(seen[0], seen[1], false, a0, a1) || !y.Span(seen[2], seen[3], false, b0, b1)) {
+        changed = true;
+        continue;
+      }
+      changed = changed || a0 > x0 || a1 < x1 || b0 > y0 || b1 < y1;
+      x0 = std::max(x0, a0), x1 = std::min(x1, a1), y0 = std::max(y0, b0), y1 = std::min(y1, b1);
+    }
+    float mx0, mx1, my0, my1;
+    if (!splits || !x.Span(solid[0], solid[1], true, mx0, mx1) || !y.Span(solid[2], solid[3], true, my0, my1) ||
+        (mx1 - mx0) * (my1 - my0) < 1024) {
+      quad(_Plain, x, y, x0, x1, y0, y1);
+      continue;
+    }
+    changed = true;
+    mx0 = std::max(mx0, x0), mx1 = std::min(mx1, x1), my0 = std::max(my0, y0), my1 = std::min(my1, y1);
+    quad(_Middles, x, y, mx0, mx1, my0, my1);
+    quad(_Plain, x, y, x0, x1, y0, my0);     // above the middle, full width
+    quad(_Plain, x, y, x0, x1, my1, y1);     // below
+    quad(_Plain, x, y, x0, mx0, my0, my1);   // left of it
+    quad(_Plain, x, y, mx1, x1, my0, my1);   // right of it
+  }
+  if (!changed) return false;
+  const auto indexed = [this](const std::vector<DrawVertex>& quads) {
+    _SplitIndices.clear();
+    for (int q = 0; q + 3 < static_cast<int>(quads.size()); q += 4)
+      for (int j : {0, 1, 2, 0, 2, 3}) _SplitIndices.push_back(q + j);
+    return static_cast<int>(_SplitIndices.size());
+  };
+  if (const int n = indexed(_Plain))
+    Append(sdlTexture, SDL_BLENDMODE_BLEND, _Plain.data(), static_cast<int>(_Plain.size()), _SplitIndices.data(), n,
+           Color::White(), true, false);
+  if (const int n = indexed(_Middles))
+    Append(sdlTexture, SDL_BLENDMODE_NONE, _Middles.data(), static_cast<int>(_Middles.size()), _SplitIndices.data(), n,
+           Color::White(), true, false);
+  return true;
 }
 
 void GeometryBatch::PushClip(const Rect& worldRect) {
@@ -104,11 +246,31 @@ void GeometryBatch::Flush() {
   // SDL takes the blend mode of a textured draw from the texture, of a plain one from the renderer.
   if (_Texture) SDL_SetTextureBlendMode(_Texture, _Blend);
   else SDL_SetRenderDrawBlendMode(_Renderer, _Blend);
+  if (_Texture) {
+    // SDL keeps the blend mode with each queued draw but sets filtering on the texture at once: draws
+    // of it still queued must go out before it changes.
+    const SDL_ScaleMode want = _Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    SDL_ScaleMode have = SDL_ScaleModeLinear;
+    if (SDL_GetTextureScaleMode(_Texture, &have) == 0 && have != want) {
+      SDL_RenderFlush(_Renderer);
+      SDL_SetTextureScaleMode(_Texture, want);
+    }
+  }
   SDL_RenderGeometry(_Renderer, _Texture, _Vertices.data(), static_cast<int>(_Vertices.size()), _Indices.data(),
                      static_cast<int>(_Indices.size()));
+  // What the rasteriser fills (before clipping), to tell where a frame's cost goes.
+  double fill = 0;
+  for (size_t i = 0; i + 2 < _Indices.size(); i += 3) {
+    const SDL_FPoint& a = _Vertices[_Indices[i]].position;
+    const SDL_FPoint& b = _Vertices[_Indices[i + 1]].position;
+    const SDL_FPoint& c = _Vertices[_Indices[i + 2]].position;
+    fill += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+  }
+  (_Blend == SDL_BLENDMODE_NONE ? _Stats.OpaqueFill : _Stats.BlendedFill) += fill;
   _Stats.DrawCalls += 1;
   _Stats.Triangles += static_cast<int>(_Indices.size()) / 3;
   if (_Blend == SDL_BLENDMODE_NONE) _Stats.OpaqueTriangles += static_cast<int>(_Indices.size()) / 3;
+  if (_Texture && _Nearest) _Stats.NearestTriangles += static_cast<int>(_Indices.size()) / 3;
   _Vertices.clear();
   _Indices.clear();
 }

@@ -14,6 +14,17 @@ struct BatchStats {
   int DrawCalls = 0;   // SDL_RenderGeometry calls
   int Triangles = 0;
   int OpaqueTriangles = 0;  // of them, drawn without blending
+  int NearestTriangles = 0;  // of them, sampled nearest (texel for pixel)
+  // Pixels covered by the triangles (before clipping), blended and not: what a frame costs llvmpipe.
+  double BlendedFill = 0, OpaqueFill = 0;
+  void Add(const BatchStats& o) {
+    DrawCalls += o.DrawCalls;
+    Triangles += o.Triangles;
+    OpaqueTriangles += o.OpaqueTriangles;
+    NearestTriangles += o.NearestTriangles;
+    BlendedFill += o.BlendedFill;
+    OpaqueFill += o.OpaqueFill;
+  }
 };
 
 class GeometryBatch final : public DrawContext {
@@ -30,18 +41,40 @@ class GeometryBatch final : public DrawContext {
   // Flushes and clears the clip; unbalanced PushClip calls are logged.
   void End();
   const BatchStats& Stats() const { return _Stats; }
+  // Whether pictures draw the cheapest way that gives the same pixels (the default): opaque middles
+  // without blending, clear ground not at all, texel for pixel with nearest sampling.
+  bool FillSavings = true;
 
  private:
   void ApplyClip();
+  // Appends triangles to the batch (`tint` multiplied into their colours; positions in world units, or
+  // already in output pixels), flushing first when the texture or blending changes.
+  void Append(SDL_Texture* texture, SDL_BlendMode blend, const DrawVertex* vertices, int vertexCount,
+              const int* indices, int indexCount, Color tint, bool inPixels, bool nearest);
+  // True for one quad that puts each texel of its picture on one whole output pixel.
+  bool PixelForPixel(const Texture& texture, const DrawVertex* vertices, int vertexCount, const int* indices,
+                     int indexCount) const;
+  // Draws the rectangles of a picture with transparency whose middles lie in its opaque box as those
+  // middles without blending and the rest blended; false (nothing drawn) when the draw is not of that
+  // kind or nothing is worth drawing apart.
+  bool SplitOpaque(const Texture& texture, SDL_Texture* sdlTexture, const DrawVertex* vertices, int vertexCount,
+                   const int* indices, int indexCount);
 
   SDL_Renderer* _Renderer = nullptr;
   Mat3 _WorldToPixel;
   int _Width = 0, _Height = 0;
   SDL_Texture* _Texture = nullptr;  // of the gathered triangles
   SDL_BlendMode _Blend = SDL_BLENDMODE_BLEND;
+  bool _Nearest = false;            // sampled nearest: texel for pixel
   std::vector<SDL_Vertex> _Vertices;
   std::vector<int> _Indices;
   std::vector<SDL_Rect> _Clips;     // pixels, each already inside the one below it
+  struct Cell {
+    Vec2 P0, P1, T0, T1;  // opposite corners on the output and in the picture
+  };
+  std::vector<Cell> _Cells;                  // scratch of SplitOpaque
+  std::vector<DrawVertex> _Plain, _Middles;  // in output pixels
+  std::vector<int> _SplitIndices;
   BatchStats _Stats;
 };
 

@@ -40,6 +40,7 @@ Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : _Backend(std::move(
 Renderer::~Renderer() {
   // The frame target belongs to the SDL renderer, which the backend destroys after this.
   if (_Frame) SDL_DestroyTexture(_Frame);
+  if (_Underlay) SDL_DestroyTexture(_Underlay);
 }
 
 int Renderer::OutputWidth() const {
@@ -81,8 +82,9 @@ DrawContext& Renderer::BeginFrame(const Mat3& worldToPixel, Color clear) {
   }
   const int width = std::max(1, OutputWidth()), height = std::max(1, OutputHeight());
   _InFrame = true;
-  // A partial frame is drawn once it is known what changed: first it is only recorded.
-  _Recording = _Partial && EnsureFrameTarget(width, height);
+  // A frame is drawn once it is known what changed, what is hidden and what lies under a dim: first it
+  // is only recorded.
+  _Recording = EnsureFrameTarget(width, height);
   if (_Recording) {
     _Record.Begin(worldToPixel, width, height, clear);
     return _Record;
@@ -120,7 +122,7 @@ void Renderer::EndFrame(const PostSettings& post) {
   const PixelBox whole = _Record.Whole();
   // The effects are applied when the frame target is composed onto the output, so the scene in the
   // target is brought up to date in part under them too; only the composition is paid in full.
-  bool full = !_RecordValid || !_Record.Continues(_LastRecord);
+  bool full = !_Partial || !_RecordValid || !_Record.Continues(_LastRecord);
   std::vector<PixelBox> damage;
   if (!full) {
     damage = _Record.DamageSince(_LastRecord);
@@ -149,13 +151,15 @@ void Renderer::EndFrame(const PostSettings& post) {
   const bool postChanged = !(post == _LastPost);
   bool catchUp = false;
   if (!full && !_TargetCurrent && (!damage.empty() || postChanged)) full = catchUp = true;
-  const bool intoOutput = full && !catchUp && _LastWhole && !post.Any();
+  const bool intoOutput = _Partial && full && !catchUp && _LastWhole && !post.Any();
   if (full) damage.assign(1, whole);
   DrawDamage(_Record, intoOutput ? _Backend->Output() : _Frame, damage, full);
   if (full) _TargetCurrent = !intoOutput;
   if (!damage.empty()) _LastWhole = full && !catchUp;
   std::swap(_Record, _LastRecord);
-  _RecordValid = _LastRecorded = true;
+  _LastRecorded = true;
+  // Without partial redraw the frame target may be handed to the output: it keeps nothing.
+  _RecordValid = _Partial;
   _Damage = std::move(damage);
   // The same scene under other effects (a hit's curve moving on) is still a new frame on the output.
   _Changed = !_Damage.empty() || postChanged;
@@ -167,28 +171,82 @@ void Renderer::EndFrame(const PostSettings& post) {
 void Renderer::DrawDamage(const FrameRecord& record, SDL_Texture* target, const std::vector<PixelBox>& boxes,
                           bool whole) {
   SDL_Renderer* r = Sdl();
-  SDL_SetRenderTarget(r, target);
   const Color clear = record.ClearColor();
   const int width = record.Whole().X1, height = record.Whole().Y1;
   _Stats = {};
+  // What the last cover hides is not drawn; what lies under a dim comes from its picture when cached.
+  // Only the frame being finished has its underlay cached (a read-back redraws the last one without).
+  _UnderlayUsed = &record == &_Record && !boxes.empty() && PrepareUnderlay();
+  const size_t from = _UnderlayUsed ? record.UnderlayEnd() : record.FirstVisible();
+  SDL_SetRenderTarget(r, target);
   for (const PixelBox& box : boxes) {
     SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawColor(r, clear.R8(), clear.G8(), clear.B8(), 255);
-    if (whole) {
+    const SDL_Rect rect{box.X0, box.Y0, box.X1 - box.X0, box.Y1 - box.Y0};
+    if (_UnderlayUsed) {
+      // An exact copy: opaque, pixel for pixel.
+      SDL_SetTextureBlendMode(_Underlay, SDL_BLENDMODE_NONE);
+      SDL_SetTextureScaleMode(_Underlay, SDL_ScaleModeNearest);
+      SDL_RenderCopy(r, _Underlay, &rect, &rect);
+      _Stats.OpaqueFill += static_cast<double>(rect.w) * rect.h;
+    } else if (whole) {
+      SDL_SetRenderDrawColor(r, clear.R8(), clear.G8(), clear.B8(), 255);
       SDL_RenderClear(r);
     } else {
       // Clearing ignores the clip: the box is painted over with the clear colour instead.
-      const SDL_Rect rect{box.X0, box.Y0, box.X1 - box.X0, box.Y1 - box.Y0};
+      SDL_SetRenderDrawColor(r, clear.R8(), clear.G8(), clear.B8(), 255);
       SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
       SDL_RenderFillRect(r, &rect);
     }
     _Batch.Begin(r, record.WorldToPixel(), width, height);
-    if (whole) record.Replay(_Batch);
-    else record.Replay(_Batch, box);
+    if (whole) record.Replay(_Batch, from);
+    else record.Replay(_Batch, box, from);
     _Batch.End();
-    _Stats.DrawCalls += _Batch.Stats().DrawCalls;
-    _Stats.Triangles += _Batch.Stats().Triangles;
+    _Stats.Add(_Batch.Stats());
   }
+}
+
+bool Renderer::PrepareUnderlay() {
+  const size_t from = _Record.FirstVisible(), to = _Record.UnderlayEnd();
+  SDL_Renderer* r = Sdl();
+  if (to <= from) {
+    // No dim: the cached picture goes, so a screen left open does not hold a frame's worth of memory.
+    if (_Underlay) SDL_DestroyTexture(_Underlay);
+    _Underlay = nullptr;
+    _UnderlayReady = false;
+    _UnderlaySeen = 0;
+    return false;
+  }
+  const uint64_t key = _Record.HashRange(from, to);
+  if (_UnderlayReady && key == _UnderlayKey) return true;
+  // An underlay that changes every frame (something moving under the dim) is drawn straight; one that
+  // stayed the same for two frames is likely to stay, and is drawn once more into its own target.
+  const bool steady = key == _UnderlaySeen;
+  _UnderlaySeen = key;
+  if (!steady) return false;
+  const int width = _Record.Whole().X1, height = _Record.Whole().Y1;
+  if (!_Underlay || _UnderlayWidth != width || _UnderlayHeight != height) {
+    if (_Underlay) SDL_DestroyTexture(_Underlay);
+    _Underlay = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    _UnderlayWidth = _Underlay ? width : 0;
+    _UnderlayHeight = _Underlay ? height : 0;
+    _UnderlayReady = false;
+    if (!_Underlay) {
+      log::Warning(std::string("renderer: no target for the underlay, drawn every frame: ") + SDL_GetError());
+      return false;
+    }
+  }
+  SDL_SetRenderTarget(r, _Underlay);
+  SDL_RenderSetClipRect(r, nullptr);
+  const Color clear = _Record.ClearColor();
+  SDL_SetRenderDrawColor(r, clear.R8(), clear.G8(), clear.B8(), 255);
+  SDL_RenderClear(r);
+  _Batch.Begin(r, _Record.WorldToPixel(), width, height);
+  _Record.ReplayRange(_Batch, from, to);
+  _Batch.End();
+  _Stats.Add(_Batch.Stats());
+  _UnderlayKey = key;
+  _UnderlayReady = true;
+  return true;
 }
 
 void Renderer::SetPartialRedraw(bool on) {
@@ -202,7 +260,7 @@ void Renderer::SetPartialRedraw(bool on) {
 }
 
 PixelImage Renderer::ReadWholeRedraw() {
-  if (!_Partial || !_RecordValid || _InFrame) {
+  if (!_LastRecorded || _InFrame) {
     log::Error("renderer: no recorded frame to redraw whole");
     return {};
   }
@@ -312,6 +370,8 @@ void Renderer::Compose(const PostSettings& post) {
     const bool straight = post.LensDistortion == 0 && width == _FrameWidth && height == _FrameHeight;
     SDL_SetTextureScaleMode(_Frame, straight ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     DrawMesh(_Frame, post::FrameMesh(width, height, post.LensDistortion, 1, Color::White(), folded));
+    // SDL 2 sets a texture's filtering at once but keeps the draw queued: it must go out first.
+    SDL_RenderFlush(r);
     SDL_SetTextureScaleMode(_Frame, SDL_ScaleModeLinear);
   }
   ownVignettePass();

@@ -63,7 +63,10 @@ class Renderer {
   void SetPartialRedraw(bool on);
   // Forgets what the frame target holds, so the next frame is drawn whole (the platform lost the
   // renderer's targets, or something drew over them).
-  void Invalidate() { _RecordValid = _TargetCurrent = false; }
+  void Invalidate() {
+    _RecordValid = _TargetCurrent = false;
+    _UnderlayReady = false;
+  }
   bool PartialRedraw() const { return _Partial; }
   // True when the last EndFrame changed the output: the scene or the effects changed (always, without
   // partial redraw).
@@ -72,8 +75,9 @@ class Renderer {
   // scene did not change).
   const std::vector<PixelBox>& LastDamage() const { return _Damage; }
   // The last frame drawn whole from its record into a spare target and read back, leaving the frame
-  // target alone (the scene before post effects): what a partial frame must equal. Needs partial
-  // redraw; empty and a log line otherwise. Valid until the scene's pictures change.
+  // target alone (the scene before post effects): every draw in order, nothing hidden skipped and no
+  // cached underlay, which is what a frame drawn in part or over a cache must equal. Empty and a log
+  // line before the first frame. Valid until the scene's pictures change.
   PixelImage ReadWholeRedraw();
 
   // The last composed frame read back from the output; empty before the first EndFrame.
@@ -92,11 +96,20 @@ class Renderer {
   SDL_Renderer* Sdl() const;
   // The window (hidden when headless).
   SDL_Window* Window() const;
+  // Where the last frame's frozen part ends, in its draw commands: what lies under its front-most
+  // full-frame dim (the dim included) or hidden by its last opaque full-frame cover; 0 when nothing is.
+  // While it stays the same, the part under a dim is drawn from a cached picture of it.
+  size_t LastUnderlayEnd() const { return _LastRecorded ? _LastRecord.UnderlayEnd() : 0; }
+  // True when the last frame drew its underlay from the cached picture.
+  bool UnderlayCached() const { return _UnderlayUsed; }
   // Draw calls and triangles of the last frame's scene (the composition not counted).
   const BatchStats& LastFrameStats() const { return _Stats; }
   // Whether the chromatic aberration may be drawn in one shader pass where the renderer has one (the
   // default), or always as the three passes of meshes; both draw the same picture.
   void SetPostShader(bool allowed) { _PostShaderAllowed = allowed; }
+  // Whether pictures draw the cheapest way that gives the same pixels (the default): opaque middles
+  // without blending, clear ground not at all, texel for pixel with nearest sampling.
+  void SetFillSavings(bool on) { _Batch.FillSavings = on; }
   // True when the last composition went through the shader pass.
   bool PostShaderUsed() const { return _PostShaderUsed; }
 
@@ -105,6 +118,9 @@ class Renderer {
   bool EnsureFrameTarget(int width, int height);
   // Draws the parts of `record` that the damage boxes need into `target` (null: the window).
   void DrawDamage(const FrameRecord& record, SDL_Texture* target, const std::vector<PixelBox>& boxes, bool whole);
+  // Brings the cached picture of the record's underlay up to date when it is worth it; true when the
+  // frame may draw its underlay from it.
+  bool PrepareUnderlay();
   PixelImage ReadTarget(SDL_Texture* target, int width, int height);
   void Compose(const PostSettings& post);
   void DrawMesh(SDL_Texture* texture, const PostMesh& mesh);
@@ -127,6 +143,11 @@ class Renderer {
   bool _LastRecorded = false;         // the last frame was drawn from a record (_LastRecord)
   FrameRecord _Record, _LastRecord;   // the frame being drawn, the last one finished
   std::vector<PixelBox> _Damage;
+  // What lies under a full-frame dim, drawn once with the dim into its own target while it stays the same.
+  SDL_Texture* _Underlay = nullptr;
+  int _UnderlayWidth = 0, _UnderlayHeight = 0;
+  uint64_t _UnderlayKey = 0, _UnderlaySeen = 0;  // what the target holds; the last underlay drawn
+  bool _UnderlayReady = false, _UnderlayUsed = false;
   bool _PostShaderAllowed = true;
   bool _PostPassTried = false;
   bool _PostShaderUsed = false;

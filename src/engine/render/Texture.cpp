@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -39,6 +40,71 @@ void Inspect(const SDL_Surface* s, bool& opaque, bool& solid) {
     solid = solid && same == 0;
   }
   opaque = opaque || known;
+}
+// The largest rectangle of opaque texels found around the picture's middle: each row's opaque run
+// through the middle column, then rows taken up or down (the side whose run is wider first) while the
+// rectangle grows. It reads only the opaque middle and its edges, so a cut-out with a see-through
+// middle costs one texel.
+Texture::TexelBox OpaqueMiddle(const SDL_Surface* s) {
+  const int w = s->w, h = s->h, cx = w / 2, cy = h / 2;
+  const auto opaque = [s](int x, int y) {
+    return static_cast<const Uint8*>(s->pixels)[y * s->pitch + x * 4 + 3] == 255;  // RGBA32: alpha last
+  };
+  if (w < 3 || h < 3 || !opaque(cx, cy)) return {};
+  std::vector<int> left(h, 0), right(h, 0);
+  int top = cy, bottom = cy + 1;
+  for (int y = cy; y >= 0 && opaque(cx, y); top = y--) {
+    int l = cx, r = cx + 1;
+    while (l > 0 && opaque(l - 1, y)) --l;
+    while (r < w && opaque(r, y)) ++r;
+    left[y] = l;
+    right[y] = r;
+  }
+  for (int y = cy + 1; y < h && opaque(cx, y); bottom = ++y) {
+    int l = cx, r = cx + 1;
+    while (l > 0 && opaque(l - 1, y)) --l;
+    while (r < w && opaque(r, y)) ++r;
+    left[y] = l;
+    right[y] = r;
+  }
+  Texture::TexelBox best{left[cy], cy, right[cy], cy + 1};
+  int l = left[cy], r = right[cy], y0 = cy, y1 = cy + 1;
+  long long bestArea = static_cast<long long>(r - l);
+  while (y0 > top || y1 < bottom) {
+    const int upWidth = y0 > top ? std::min(r, right[y0 - 1]) - std::max(l, left[y0 - 1]) : -1;
+    const int downWidth = y1 < bottom ? std::min(r, right[y1]) - std::max(l, left[y1]) : -1;
+    const int row = upWidth >= downWidth ? --y0 : y1++;
+    l = std::max(l, left[row]);
+    r = std::min(r, right[row]);
+    if (const long long area = static_cast<long long>(r - l) * (y1 - y0); area > bestArea) {
+      bestArea = area;
+      best = {l, y0, r, y1};
+    }
+  }
+  return best;
+}
+// The box of texels with any alpha, read from each side inwards until a texel shows: a picture
+// with visible edges costs a row and a column or two.
+Texture::TexelBox VisibleBounds(const SDL_Surface* s) {
+  const auto alpha = [s](int x, int y) { return static_cast<const Uint8*>(s->pixels)[y * s->pitch + x * 4 + 3]; };
+  const auto rowShows = [&](int y) {
+    for (int x = 0; x < s->w; ++x)
+      if (alpha(x, y)) return true;
+    return false;
+  };
+  int y0 = 0, y1 = s->h;
+  while (y0 < y1 && !rowShows(y0)) ++y0;
+  if (y0 == y1) return {};
+  while (!rowShows(y1 - 1)) --y1;
+  const auto columnShows = [&](int x) {
+    for (int y = y0; y < y1; ++y)
+      if (alpha(x, y)) return true;
+    return false;
+  };
+  int x0 = 0, x1 = s->w;
+  while (!columnShows(x0)) ++x0;
+  while (!columnShows(x1 - 1)) --x1;
+  return {x0, y0, x1, y1};
 }
 }  // namespace
 
@@ -77,6 +143,8 @@ void Texture::Adopt(SDL_Surface* surface, bool opaque) const {
     Inspect(surface, isOpaque, solid);
     _Opaque = isOpaque;
     _Solid = solid;
+    _OpaqueBox = !isOpaque && !solid ? OpaqueMiddle(surface) : TexelBox{};
+    _VisibleBox = !isOpaque && !solid ? VisibleBounds(surface) : TexelBox{0, 0, surface->w, surface->h};
     if (solid) {
       Uint8 r = 0, g = 0, b = 0, a = 0;
       SDL_GetRGBA(*static_cast<const Uint32*>(surface->pixels), surface->format, &r, &g, &b, &a);

@@ -53,6 +53,24 @@ class Texture {
     return _Solid;
   }
   Color SolidColor() const { return _SolidColor; }
+  // A rectangle of texels, all fully opaque, in a picture that has transparency elsewhere (a framed
+  // panel's middle, a button's face): [X0, X1) × [Y0, Y1), rows from the top; empty when there is none
+  // worth noting. Drawn with an opaque tint, that part needs no blending. Waits for pixels still decoding.
+  struct TexelBox {
+    int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
+    bool Empty() const { return X1 <= X0 || Y1 <= Y0; }
+  };
+  TexelBox OpaqueBox() const {
+    Resolve();
+    return _OpaqueBox;
+  }
+  // The texels that are not fully clear, as a box (the whole picture when it has no transparency; a
+  // picture of a small thing on a large clear ground gives a small box): drawn outside it, a picture
+  // changes nothing. Waits for pixels still decoding.
+  TexelBox VisibleBox() const {
+    Resolve();
+    return _VisibleBox;
+  }
   // The pixels, while they are still on the CPU (before the first upload, or always when kept); waits
   // for pixels still decoding.
   SDL_Surface* Surface() const {
@@ -89,6 +107,7 @@ class Texture {
   mutable bool _Opaque = false;
   mutable bool _Solid = false;
   mutable Color _SolidColor;
+  mutable TexelBox _OpaqueBox, _VisibleBox;
   // Converts to RGBA32 and classifies; `opaque` says the source had no alpha at all.
   void Adopt(SDL_Surface* surface, bool opaque) const;
   void ReleaseGpu();

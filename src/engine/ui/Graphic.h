@@ -23,6 +23,13 @@ class Graphic : public Component {
   // True when a hit at the world point counts (default: inside the rect).
   virtual bool Raycast(Vec2 world) const;
 
+  // Where the draw walk last reached this graphic: the frame's serial and the draw context's position.
+  struct DrawnAt {
+    uint64_t Serial = 0;
+    size_t Position = 0;
+  };
+  DrawnAt Drawn;
+
  protected:
   Graphic() = default;
   Graphic(const Graphic&) = default;

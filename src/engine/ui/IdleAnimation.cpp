@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 namespace {
@@ -105,8 +106,12 @@ void IdleAnimation::Update() {
   if (_Paused) return;
   float length = LoopLength();
   if (length <= 0) return;
-  // A key held still draws nothing new, but the loop goes on; slow motion may be drawn less often.
   Runtime& rt = Runtime::Current();
+  // Behind a modal screen's dim (or hidden by a screen over it) the pose holds: the player expects what
+  // is dimmed to stand still, and the picture under the dim can then be drawn once and kept.
+  if (const UiSystem* ui = rt.FindService<UiSystem>())
+    if (const Graphic* g = GetGameObject()->GetComponentInChildren<Graphic>(); g && ui->Frozen(*g)) return;
+  // A key held still draws nothing new, but the loop goes on; slow motion may be drawn less often.
   if (PeakSpeed() <= AmbientSpeed) rt.RequestAmbientFrame();
   else rt.RequestFrame();
   _Time = std::fmod(_Time + static_cast<float>(engine::Time::DeltaTime()), length);

@@ -72,12 +72,14 @@ void WalkSortingRoot(const Canvas& canvas, Visitor& v) {
 
 struct DrawVisitor {
   DrawContext& Ctx;
+  uint64_t Serial;
   bool PushMask(const RectMask2D& m) {
     Ctx.PushClip(m.WorldClip());
     return true;
   }
   void PopMask() { Ctx.PopClip(); }
   void Visit(Graphic& g, const GroupState& s) {
+    g.Drawn = {Serial, Ctx.Position()};
     if (s.Alpha > 0) g.Draw(Ctx, s.Alpha);
   }
 };
@@ -118,8 +120,8 @@ const Canvas* FirstRootCanvas(const GameObject& o) {
 
 }  // namespace
 
-void DrawCanvases(const Scene& scene, DrawContext& ctx) {
-  DrawVisitor v{ctx};
+void DrawCanvases(const Scene& scene, DrawContext& ctx, uint64_t serial) {
+  DrawVisitor v{ctx, serial};
   for (const Canvas* c : SortedRoots(scene)) WalkSortingRoot(*c, v);
 }
 
@@ -169,7 +171,11 @@ void UiSystem::SetFrame(std::function<DrawContext*()> begin, std::function<void(
   _EndFrame = std::move(end);
 }
 
-void UiSystem::Draw(DrawContext& ctx) const { DrawCanvases(_Runtime.GetScene(), ctx); }
+void UiSystem::Draw(DrawContext& ctx) const { DrawCanvases(_Runtime.GetScene(), ctx, ++_Serial); }
+
+bool UiSystem::Frozen(const Graphic& graphic) const {
+  return _Serial > 0 && graphic.Drawn.Serial == _Serial && graphic.Drawn.Position < _FrozenEnd;
+}
 
 CanvasCamera UiSystem::MainCamera() const {
   for (auto& r : _Runtime.GetScene().Roots())

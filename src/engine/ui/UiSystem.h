@@ -2,6 +2,7 @@
 // follow layout current, draws every canvas in drawing order (into the frame target in the Render
 // phase, or into any DrawContext on demand) and answers hit queries in the same order.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -31,7 +32,8 @@ struct RaycastResult {
 
 // The draw walk: every canvas of the scene into `ctx`, sorting roots in ascending sorting order (ties
 // in hierarchy order), each depth-first in sibling order, with group alpha and clip masks applied.
-void DrawCanvases(const Scene& scene, DrawContext& ctx);
+// Each graphic notes where in the context's commands it was drawn, tagged with `serial`.
+void DrawCanvases(const Scene& scene, DrawContext& ctx, uint64_t serial = 0);
 // Every active raycast-target graphic under the screen pixel whose groups block raycasts and whose clip
 // masks contain the point, front-most first (higher sorting order, then later in drawing order).
 std::vector<RaycastResult> RaycastAll(const Scene& scene, Vec2 screen);
@@ -50,6 +52,14 @@ class UiSystem {
   // What the Render hook draws into: `begin` starts a frame and returns its context (null skips the
   // frame), `end` finishes it (composes, presents). Without them the hook draws nothing.
   void SetFrame(std::function<DrawContext*()> begin, std::function<void()> end);
+  // Which of the last frame's draw commands are frozen: the renderer's count of those under its
+  // front-most full-frame dim or hidden by an opaque cover (0: none). The application sets it after
+  // each frame.
+  void SetFrozenDraws(size_t end) { _FrozenEnd = end; }
+  // True when `graphic` was drawn in the last frame under a full-frame dim or hidden by a cover: what
+  // a modal screen covers holds still (idle animations wait) rather than moving behind the dim, and
+  // the picture of it can be kept.
+  bool Frozen(const Graphic& graphic) const;
   // The camera of the first root canvas (in hierarchy order), or a 1:1 camera when there is none.
   CanvasCamera MainCamera() const;
 
@@ -64,6 +74,8 @@ class UiSystem {
   std::function<void()> _EndFrame;
   std::vector<ILayoutClient*> _Clients;
   int _Iterating = 0;
+  mutable uint64_t _Serial = 0;  // of the last Draw
+  size_t _FrozenEnd = 0;
 };
 
 }  // namespace engine

@@ -271,8 +271,10 @@ TEST_F(RendererTest, OpaqueDrawsSkipBlendingAndLookTheSame) {
   };
   for (const Case& c : cases) {
     const PixelImage img = Frame([&](DrawContext& ctx) {
-      ctx.DrawQuad(nullptr, Mat3::Identity(), {0, 0, W, H}, Uv, {0, 0, 1, 0.5f});  // blended: blue over black
-      ctx.DrawQuad(nullptr, Mat3::Identity(), {0, 0, W, H}, Uv, Blue);
+      // One row short of the frame each: over the whole frame they would be a dim (drawn from a cached
+      // picture) and an opaque cover (hiding what lies below), and batch no more.
+      ctx.DrawQuad(nullptr, Mat3::Identity(), {0, 0, W, H - 1}, Uv, {0, 0, 1, 0.5f});  // blended: blue over black
+      ctx.DrawQuad(nullptr, Mat3::Identity(), {0, 0, W, H - 1}, Uv, Blue);
       ctx.DrawQuad(c.Tex, Mat3::Identity(), {0, 0, 100, 100}, Uv, {1, 1, 1, c.Alpha});
     });
     const BatchStats& stats = Shared->LastFrameStats();
