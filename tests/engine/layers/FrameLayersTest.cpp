@@ -15,35 +15,17 @@
 #include "engine/core/Log.h"
 #include "engine/render/FrameRecord.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/QuadScene.h"
 
 using namespace engine;
+using quadscene::Pattern;
+using quadscene::Quad;
+using quadscene::Scene;
 
 namespace {
 
 constexpr int W = 96, H = 64;
 constexpr Color Dim{0.1f, 0.1f, 0.12f, 0.8f};
-
-std::shared_ptr<Texture> Picture(uint8_t seed, bool holes) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
-  for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x) {
-      uint8_t* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-      p[0] = static_cast<uint8_t>(seed * 40 + x * 60);
-      p[1] = static_cast<uint8_t>(200 - y * 50);
-      p[2] = static_cast<uint8_t>(seed * 90 + (x ^ y) * 30);
-      p[3] = static_cast<uint8_t>(holes && x == 3 ? 128 : 255);
-    }
-  return std::make_shared<Texture>(s);
-}
-
-// A quad in world units (y up, one unit a pixel): picture (0: plain colour), rect, colour, turn.
-struct Quad {
-  int Picture = 0;
-  Rect Area;
-  Color Tint = Color::White();
-  float Degrees = 0;
-};
-using Scene = std::vector<Quad>;
 
 class FrameLayersTest : public ::testing::Test {
  protected:
@@ -54,7 +36,7 @@ class FrameLayersTest : public ::testing::Test {
     // 1: opaque, 2: with a see-through column, 3: one colour (drawn as plain colour).
     SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(white, nullptr, 0xFFFFFFFF);
-    Pictures = {nullptr, Picture(1, false), Picture(2, true), std::make_shared<Texture>(white)};
+    Pictures = {nullptr, Pattern(1, false), Pattern(2, true), std::make_shared<Texture>(white)};
   }
   static void TearDownTestSuite() {
     Pictures.clear();
@@ -64,31 +46,13 @@ class FrameLayersTest : public ::testing::Test {
   void SetUp() override { ASSERT_NE(Shared, nullptr) << "no headless renderer"; }
   void TearDown() override { Shared->SetPartialRedraw(false); }
 
-  static void Record(DrawContext& ctx, const Scene& scene) {
-    for (const Quad& q : scene) {
-      const Mat3 world = Mat3::Trs(q.Area.Center(), q.Degrees, {1, 1});
-      const Rect local{-q.Area.W / 2, -q.Area.H / 2, q.Area.W, q.Area.H};
-      ctx.DrawQuad(Pictures[q.Picture].get(), world, local, {0, 0, 1, 1}, q.Tint);
-    }
-  }
+  static void Record(DrawContext& ctx, const Scene& scene) { quadscene::Record(ctx, Pictures, scene); }
   static void Draw(const Scene& scene) {
     Record(Shared->BeginFrame(Renderer::CanvasCamera(1, H), {0.1f, 0.1f, 0.15f}), scene);
     Shared->EndFrame();
     Shared->Present();
   }
-  // Empty when both images are the same pixel for pixel; else the first pixel that differs.
-  static std::string Difference(const PixelImage& a, const PixelImage& b) {
-    if (a.Width != b.Width || a.Height != b.Height || a.Bytes.empty()) return "images of different sizes or none";
-    for (int y = 0; y < a.Height; ++y)
-      for (int x = 0; x < a.Width; ++x) {
-        const auto p = a.At(x, y), q = b.At(x, y);
-        if (p.R != q.R || p.G != q.G || p.B != q.B)
-          return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + "): " + std::to_string(p.R) + "," +
-                 std::to_string(p.G) + "," + std::to_string(p.B) + " against " + std::to_string(q.R) + "," +
-                 std::to_string(q.G) + "," + std::to_string(q.B);
-      }
-    return "";
-  }
+  static std::string Difference(const PixelImage& a, const PixelImage& b) { return quadscene::Difference(a, b); }
 
   static Renderer* Shared;
   static std::vector<std::shared_ptr<Texture>> Pictures;

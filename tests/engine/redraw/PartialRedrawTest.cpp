@@ -13,35 +13,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/QuadScene.h"
 
 using namespace engine;
+using quadscene::Pattern;
+using quadscene::Quad;
+using quadscene::Scene;
 
 namespace {
 
 constexpr int W = 96, H = 64;
-
-std::shared_ptr<Texture> Pattern(uint8_t seed) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
-  for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x) {
-      uint8_t* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-      p[0] = static_cast<uint8_t>(seed * 40 + x * 60);
-      p[1] = static_cast<uint8_t>(200 - y * 50);
-      p[2] = static_cast<uint8_t>(seed * 90 + (x ^ y) * 30);
-      p[3] = static_cast<uint8_t>(x == 3 ? 128 : 255);  // a half-transparent column blends
-    }
-  return std::make_shared<Texture>(s);
-}
-
-// One drawn quad: picture (0: plain colour), rect and turn in world units, colour, optional clip.
-struct Quad {
-  int Picture = 0;
-  Rect Area;
-  Color Tint = Color::White();
-  float Degrees = 0;
-  Rect Clip;  // none when empty
-};
-using Scene = std::vector<Quad>;
 
 class PartialRedrawTest : public ::testing::Test {
  protected:
@@ -49,7 +30,7 @@ class PartialRedrawTest : public ::testing::Test {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     log::SetConsoleEnabled(false);
     Shared = Renderer::CreateHeadless(W, H).release();
-    Pictures = {nullptr, Pattern(1), Pattern(2)};
+    Pictures = {nullptr, Pattern(1, true), Pattern(2, true)};
   }
   static void TearDownTestSuite() {
     Pictures.clear();
@@ -65,13 +46,7 @@ class PartialRedrawTest : public ::testing::Test {
 
   static void Draw(const Scene& scene, const PostSettings& post = {}) {
     DrawContext& ctx = Shared->BeginFrame(Renderer::CanvasCamera(1, Shared->OutputHeight()), {0.1f, 0.1f, 0.15f});
-    for (const Quad& q : scene) {
-      if (q.Clip.W > 0) ctx.PushClip(q.Clip);
-      const Mat3 world = Mat3::Trs(q.Area.Center(), q.Degrees, {1, 1});
-      const Rect local{-q.Area.W / 2, -q.Area.H / 2, q.Area.W, q.Area.H};
-      ctx.DrawQuad(Pictures[q.Picture].get(), world, local, {0, 0, 1, 1}, q.Tint);
-      if (q.Clip.W > 0) ctx.PopClip();
-    }
+    quadscene::Record(ctx, Pictures, scene);
     Shared->EndFrame(post);
     Shared->Present();
   }
@@ -83,19 +58,8 @@ class PartialRedrawTest : public ::testing::Test {
     Shared->SetPartialRedraw(true);
     return image;
   }
-  // Empty when the images agree within one level per channel; else the first pixel that differs.
-  static std::string Difference(const PixelImage& a, const PixelImage& b) {
-    if (a.Width != b.Width || a.Height != b.Height || a.Bytes.empty()) return "images of different sizes or none";
-    for (int y = 0; y < a.Height; ++y)
-      for (int x = 0; x < a.Width; ++x) {
-        const auto p = a.At(x, y), q = b.At(x, y);
-        if (std::abs(p.R - q.R) > 1 || std::abs(p.G - q.G) > 1 || std::abs(p.B - q.B) > 1)
-          return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + "): " + std::to_string(p.R) + "," +
-                 std::to_string(p.G) + "," + std::to_string(p.B) + " against " + std::to_string(q.R) + "," +
-                 std::to_string(q.G) + "," + std::to_string(q.B);
-      }
-    return "";
-  }
+  // Within one level per channel.
+  static std::string Difference(const PixelImage& a, const PixelImage& b) { return quadscene::Difference(a, b, 1); }
   static long long DamagedArea() {
     long long area = 0;
     for (const PixelBox& b : Shared->LastDamage()) area += b.Area();
