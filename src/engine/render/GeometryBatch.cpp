@@ -13,6 +13,11 @@ SDL_Color ToSdl(Color c) { return {c.R8(), c.G8(), c.B8(), c.A8()}; }
 
 void GeometryBatch::Begin(SDL_Renderer* renderer, const Mat3& worldToPixel, int width, int height) {
   _Renderer = renderer;
+  if (renderer != _KindOf) {
+    SDL_RendererInfo info{};
+    _Software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    _KindOf = renderer;
+  }
   _WorldToPixel = worldToPixel;
   _Width = width;
   _Height = height;
@@ -44,7 +49,9 @@ void GeometryBatch::DrawTriangles(Texture* texture, const DrawVertex* vertices, 
   // covers whole tiles lets it drop what was drawn under it: most of a full-screen background's cost.
   bool opaque = !texture || texture->Opaque();
   for (int i = 0; i < vertexCount && opaque; ++i) opaque = (vertices[i].Col * solidColor).A8() == 255;
-  if (!opaque && texture && FillSavings && SplitOpaque(*texture, sdlTexture, vertices, vertexCount, indices, indexCount)) return;
+  // Cutting a quad gives the same pixels where triangles are rasterised and sampled as OpenGL does;
+  // SDL's software rasteriser maps texels to pixels its own way, so a cut quad would show its seams.
+  if (!opaque && texture && FillSavings && !_Software && SplitOpaque(*texture, sdlTexture, vertices, vertexCount, indices, indexCount)) return;
   const SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   // A picture drawn texel for texel (a background at the size it was made for) samples texel centres,
   // where nearest and linear filtering agree; nearest costs llvmpipe about half.

@@ -61,6 +61,8 @@ class GeometryBatch final : public DrawContext {
                    const int* indices, int indexCount);
 
   SDL_Renderer* _Renderer = nullptr;
+  SDL_Renderer* _KindOf = nullptr;  // the renderer _Software was read from
+  bool _Software = false;
   Mat3 _WorldToPixel;
   int _Width = 0, _Height = 0;
   SDL_Texture* _Texture = nullptr;  // of the gathered triangles

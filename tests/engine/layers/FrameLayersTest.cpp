@@ -232,6 +232,8 @@ TEST_F(FrameLayersTest, OpaqueMiddlesDrawWithoutBlendingClearGroundNotAtAllAndBo
     Shared->EndFrame();
     return Shared->ReadPixels();
   };
+  // SDL's software renderer (where there is no OpenGL) draws every picture whole.
+  const bool cuts = !Shared->IsSoftware();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
     Shared->SetFillSavings(false);
@@ -240,9 +242,9 @@ TEST_F(FrameLayersTest, OpaqueMiddlesDrawWithoutBlendingClearGroundNotAtAllAndBo
     const double whole = Shared->LastFrameStats().BlendedFill;
     Shared->SetFillSavings(true);
     const PixelImage split = frame(c.Draw);
-    EXPECT_EQ(Shared->LastFrameStats().OpaqueTriangles > 0, c.Split);
+    EXPECT_EQ(Shared->LastFrameStats().OpaqueTriangles > 0, c.Split && cuts);
     const BatchStats& stats = Shared->LastFrameStats();
-    EXPECT_EQ(stats.BlendedFill + stats.OpaqueFill < whole - 1, c.Trimmed);
+    EXPECT_EQ(stats.BlendedFill + stats.OpaqueFill < whole - 1, c.Trimmed && cuts);
     int worst = 0;
     for (size_t k = 0; k < split.Bytes.size(); ++k) worst = std::max(worst, std::abs(split.Bytes[k] - blended.Bytes[k]));
     EXPECT_LE(worst, 1) << "the split draw differs from the blended one";
