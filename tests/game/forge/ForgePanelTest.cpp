@@ -229,22 +229,26 @@ TEST(ForgeScreen, TheSwordButtonOpensTheCollectionOverTheForge) {
 
 TEST(ForgeScreen, ThePickersShadeLooksAsOneRectangleUnderTheWholeFrame) {
   // The shade is strips around the frame's opaque middle; a hole reaching under the frame's rounded
-  // rim, or strips that overlap or leave a gap, would show against the shade drawn whole. Every
-  // picker of the second furnace, rocks on one row and seven swords on two.
+  // rim, or strips that overlap or leave a gap, would show against the shade drawn whole. The first
+  // furnace's rock picker on one row and the second's sword picker, seven swords, on two.
   AtMenu([](Game& game, Forge& forge) {
-    forge.Life(100, {{MetalRockId, 2}}, {101, 102, 103, 104, 105, 106, 107});
-    ForgePanel::_SelectStove = 2;
+    forge.Life(100, {{MetalRockId, 2}}, {101, 102, 103, 104, 105, 106, 107}, Forge::KindsOf(1, 10));
+    ForgePanel::_SelectStove = 1;
     forge.Open();
     engine::Renderer* renderer = game.App.GetRenderer();
     ASSERT_NE(renderer, nullptr);
-    for (int slot = 0; slot < 2; ++slot) {
-      forge.Tap("ForgePanel/F_ForgeItem[" + std::to_string(slot) + "]");
+    std::vector<float> topHeights;
+    for (int stove : {1, 2}) {
+      if (stove == 2) forge.Tap("ForgePanel/F_RightBtn");
+      ASSERT_EQ(ForgePanel::_SelectStove, stove);
+      forge.Tap("ForgePanel/F_ForgeItem[0]");
       engine::GameObject* shade = game.Find("ForgePanel/F_Shade");
       engine::GameObject* top = game.Find("ForgePanel/F_ShadeTop");
       ASSERT_TRUE(shade && top);
       game.App.RenderFrame();
       const engine::PixelImage strips = renderer->ReadPixels();
       const engine::Vec2 topSize = top->Transform().SizeDelta();
+      topHeights.push_back(topSize.Y);
       top->Transform().SetSizeDelta({0, shade->Transform().SizeDelta().Y});
       std::vector<engine::GameObject*> others;
       for (const char* name : {"F_ShadeBottom", "F_ShadeLeft", "F_ShadeRight"})
@@ -253,11 +257,12 @@ TEST(ForgeScreen, ThePickersShadeLooksAsOneRectangleUnderTheWholeFrame) {
       game.App.RenderFrame();
       const engine::PixelImage whole = renderer->ReadPixels();
       ASSERT_FALSE(strips.Bytes.empty());
-      EXPECT_TRUE(strips.Bytes == whole.Bytes) << "slot " << slot;
+      EXPECT_TRUE(strips.Bytes == whole.Bytes) << "furnace " << stove;
       top->Transform().SetSizeDelta(topSize);
       for (engine::GameObject* o : others) o->SetActive(true);
       forge.Tap("ForgePanel/F_CloseItemBtn");
     }
+    EXPECT_NE(topHeights[0], topHeights[1]) << "a frame of one row and one of two";
   });
 }
 
