@@ -265,12 +265,31 @@ void ForgePanel::SelectForgeItem(int slot, int32_t materialType) {
     _PickerContent->SetAnchoredPosition({_PickerContent->AnchoredPosition().X, 0});
     if (engine::RectTransform* viewport = _PickerContent->Parent()) {
       viewport->SetSizeDelta({viewport->SizeDelta().X, shown});
-      if (engine::RectTransform* frame = viewport->Parent())
+      if (engine::RectTransform* frame = viewport->Parent()) {
         frame->SetSizeDelta({frame->SizeDelta().X, shown - viewport->AnchoredPosition().Y + PickerBottomMargin});
+        FitShade(*frame);
+      }
     }
   }
   Show(_NoneTip, !canPick);
   if (_NoneTip) _NoneTip->SetAsLastSibling();
+}
+
+void ForgePanel::FitShade(const engine::RectTransform& frame) {
+  engine::GameObject* shade = GetFObject("F_Shade");
+  engine::GameObject *top = GetFObject("F_ShadeTop"), *bottom = GetFObject("F_ShadeBottom");
+  engine::GameObject *left = GetFObject("F_ShadeLeft"), *right = GetFObject("F_ShadeRight");
+  if (!shade || !top || !bottom || !left || !right) return;
+  // The frame stands on the shade's foot, centred; the hole is its rectangle less the rim.
+  const float holeBottom = frame.AnchoredPosition().Y + ShadeInset;
+  const float holeHeight = std::max(0.0f, frame.SizeDelta().Y - 2 * ShadeInset);
+  const float halfHole = std::max(0.0f, frame.SizeDelta().X / 2 - ShadeInset);
+  bottom->Transform().SetSizeDelta({0, holeBottom});
+  top->Transform().SetSizeDelta({0, std::max(0.0f, shade->Transform().SizeDelta().Y - holeBottom - holeHeight)});
+  for (engine::GameObject* side : {left, right}) {
+    side->Transform().SetAnchoredPosition({0, holeBottom});
+    side->Transform().SetSizeDelta({-halfHole, holeHeight});
+  }
 }
 
 void ForgePanel::PlaceEntry(int index, int count, FUniversalPanel* entry) {

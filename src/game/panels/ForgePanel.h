@@ -91,6 +91,11 @@ class ForgePanel : public engine::ComponentOf<ForgePanel, BasePanel> {
   int32_t LeftToPick(int32_t itemId, int32_t materialType) const;
   // Places picker entry `index` on its row, rows centred.
   void PlaceEntry(int index, int count, FUniversalPanel* entry);
+  // Lays the picker's shade out as four strips around the frame's opaque middle (the frame's rim,
+  // `ShadeInset` deep, stays over the shade it lets through): the same pixels without shading what the
+  // frame covers, a third of a screen of blended fill on every frame the picker is open.
+  void FitShade(const engine::RectTransform& frame);
+  static constexpr float ShadeInset = 24;
   // The slot's element index, or null.
   FUniversalPanel* SlotAt(int slot) const;
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ForgeFixture.h"
+#include "engine/render/Renderer.h"
 #include "framework/controls/XButton.h"
 #include "game/panels/MenuPanel.h"
 #include "game/panels/SecondPanel.h"
@@ -223,6 +224,45 @@ TEST(ForgeScreen, TheSwordButtonOpensTheCollectionOverTheForge) {
     forge.Tap("ForgePanel/F_SwordBtn");
     EXPECT_EQ(collections, 1);
     EXPECT_NE(forge.Panel(), nullptr);
+  });
+}
+
+TEST(ForgeScreen, ThePickersShadeLooksAsOneRectangleUnderTheWholeFrame) {
+  // The shade is strips around the frame's opaque middle; a hole reaching under the frame's rounded
+  // rim, or strips that overlap or leave a gap, would show against the shade drawn whole. The first
+  // furnace's rock picker on one row and the second's sword picker, seven swords, on two.
+  AtMenu([](Game& game, Forge& forge) {
+    forge.Life(100, {{MetalRockId, 2}}, {101, 102, 103, 104, 105, 106, 107}, Forge::KindsOf(1, 10));
+    ForgePanel::_SelectStove = 1;
+    forge.Open();
+    engine::Renderer* renderer = game.App.GetRenderer();
+    ASSERT_NE(renderer, nullptr);
+    std::vector<float> topHeights;
+    for (int stove : {1, 2}) {
+      if (stove == 2) forge.Tap("ForgePanel/F_RightBtn");
+      ASSERT_EQ(ForgePanel::_SelectStove, stove);
+      forge.Tap("ForgePanel/F_ForgeItem[0]");
+      engine::GameObject* shade = game.Find("ForgePanel/F_Shade");
+      engine::GameObject* top = game.Find("ForgePanel/F_ShadeTop");
+      ASSERT_TRUE(shade && top);
+      game.App.RenderFrame();
+      const engine::PixelImage strips = renderer->ReadPixels();
+      const engine::Vec2 topSize = top->Transform().SizeDelta();
+      topHeights.push_back(topSize.Y);
+      top->Transform().SetSizeDelta({0, shade->Transform().SizeDelta().Y});
+      std::vector<engine::GameObject*> others;
+      for (const char* name : {"F_ShadeBottom", "F_ShadeLeft", "F_ShadeRight"})
+        if (engine::GameObject* o = game.Find(std::string("ForgePanel/") + name)) others.push_back(o), o->SetActive(false);
+      ASSERT_EQ(others.size(), 3u);
+      game.App.RenderFrame();
+      const engine::PixelImage whole = renderer->ReadPixels();
+      ASSERT_FALSE(strips.Bytes.empty());
+      EXPECT_TRUE(strips.Bytes == whole.Bytes) << "furnace " << stove;
+      top->Transform().SetSizeDelta(topSize);
+      for (engine::GameObject* o : others) o->SetActive(true);
+      forge.Tap("ForgePanel/F_CloseItemBtn");
+    }
+    EXPECT_NE(topHeights[0], topHeights[1]) << "a frame of one row and one of two";
   });
 }
 
