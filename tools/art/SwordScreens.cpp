@@ -137,8 +137,7 @@ void DrawHall(const std::string& path) {
                {{0, WithAlpha(r.Ink, r.Alpha)}, {0.6, WithAlpha(r.Ink, r.Alpha * 0.7)}, {1, WithAlpha(r.Ink, 0)}});
   }
   Grain(cv.Out.get(), 0.1, 97, 0.75);
-  // Already at half the reference size: a phone at half of it shows it texel for pixel.
-  SavePng(cv.Out.get(), path, false);
+  SavePng(cv.Out.get(), path);
 }
 
 }  // namespace
