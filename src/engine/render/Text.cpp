@@ -1,4 +1,4 @@
-// The text service: SDL_ttf fonts per (font, pixel size, bold, outline), layout through TextWrap in
+// The text service: SDL_ttf fonts per (font, bold, outline) set to each size asked for, layout through TextWrap in
 // canvas units, and rasterised blocks composed on the CPU and kept in a bounded LRU cache.
 #include "engine/render/Text.h"
 
@@ -32,6 +32,7 @@ float AlignLine(TextAnchor anchor, float blockWidth, float lineWidth) {
 struct TextService::OpenFont {
   std::shared_ptr<const FontData> Data;  // the bytes SDL_ttf reads from for the font's whole life
   TTF_Font* Font = nullptr;
+  int Eighths = 0;  // the size it is set to
   unsigned long long LastUse = 0;
   ~OpenFont() {
     if (Font) TTF_CloseFont(Font);
@@ -92,8 +93,9 @@ class TtfMetrics final : public TextMetrics {
 
 namespace {
 
-// Every open size of a face is a FreeType face and a HarfBuzz font of its own, about a megabyte and a
-// half of tables and glyph cache for these CJK faces: a screen uses a dozen at most.
+// Every open face is a FreeType face and a HarfBuzz font of its own, about a megabyte and a half of
+// tables and glyph cache for these CJK faces; one per font, weight and outline width is changed to
+// each size asked for, so a screen holds a few.
 constexpr size_t MaxOpenFonts = 16;
 constexpr size_t MaxCachedLayouts = 1024;
 constexpr size_t MaxCachedWidths = 16384;
@@ -273,10 +275,17 @@ TTF_Font* TextService::Open(const std::shared_ptr<const FontData>& font, int eig
 TTF_Font* TextService::Font(const std::shared_ptr<const FontData>& font, float pixels, bool bold, int outline) {
   if (!font || font->Bytes.empty()) return nullptr;
   const int eighths = Eighths(pixels);
-  const FontKey key{font.get(), eighths, bold, outline};
+  const FontKey key{font.get(), bold, outline};
   if (auto it = _Fonts.find(key); it != _Fonts.end()) {
-    it->second->LastUse = ++_FontClock;
-    return it->second->Font;
+    // Opening a face of a CJK font costs half a millisecond and its first shaping as much again;
+    // changing the size of an open one keeps its tables and costs microseconds.
+    OpenFont& open = *it->second;
+    if (open.Eighths != eighths) {
+      if (TTF_SetFontSizeDPI(open.Font, eighths, EighthsDpi, EighthsDpi) != 0) return nullptr;
+      open.Eighths = eighths;
+    }
+    open.LastUse = ++_FontClock;
+    return open.Font;
   }
   TTF_Font* f = Open(font, eighths);
   if (!f) return nullptr;
@@ -285,6 +294,7 @@ TTF_Font* TextService::Font(const std::shared_ptr<const FontData>& font, float p
   auto entry = std::make_unique<OpenFont>();
   entry->Data = font;
   entry->Font = f;
+  entry->Eighths = eighths;
   entry->LastUse = ++_FontClock;
   _Fonts.emplace(key, std::move(entry));
   return f;

@@ -109,7 +109,6 @@ class TextService {
  private:
   struct FontKey {
     const FontData* Font;
-    int Eighths;  // pixel size in eighths of a pixel
     bool Bold;
     int Outline;
     auto operator<=>(const FontKey&) const = default;
@@ -124,8 +123,9 @@ class TextService {
   };
   friend class TtfMetrics;
 
-  // The font at a pixel size (to an eighth of a pixel) and style, opened on first use; null when it
-  // cannot be opened (logged).
+  // The font in a style set to a pixel size (to an eighth of a pixel), opened on first use; null when
+  // it cannot be opened (logged). One face per font and style is resized as asked, so the face is
+  // valid until the next call for the same font and style.
   ::_TTF_Font* Font(const std::shared_ptr<const FontData>& font, float pixels, bool bold, int outline);
   // The face layout measures `font` with (regular, no outline), at a pixel size to an eighth: one
   // open face per font whose size is changed as asked, so measuring at the canvas size opens nothing

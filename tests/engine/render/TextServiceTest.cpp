@@ -121,6 +121,43 @@ TEST_F(TextServiceTest, LayoutAtOneSizeIsTheSameAfterMeasuringAtOthers) {
   }
 }
 
+TEST_F(TextServiceTest, BlocksDrawnAfterOthersAtOtherSizesAreTheSameAsInAFreshService) {
+  // Drawing resizes one open face per font and style: a block set after blocks at other sizes, bold,
+  // outlined or mixed in size must have the pixels a fresh service gives it.
+  struct Case {
+    const char* text;
+    int size;
+    bool bold;
+    float outline;
+    float ppu;
+  };
+  const Case cases[] = {
+      {"精金剑", 46, false, 0, 0.5f},   {"伤害：110%", 32, false, 0, 0.5f},  {"精金剑", 46, false, 0, 1.0f},
+      {"藏剑阁", 64, true, 0, 0.5f},    {"全部<size=30>灵剑</size>", 42, false, 0, 0.5f},
+      {"新的轮回", 58, false, 3, 0.5f}, {"新的轮回", 40, false, 3, 0.5f}, {"藏剑阁", 30, true, 0, 0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.size));
+    TextStyle style = Style;
+    style.Size = c.size;
+    style.Bold = c.bold;
+    style.OutlineWidth = c.outline;
+    const TextImage got = Text.Render(c.text, style, {1000, 200}, c.ppu);
+    TextService fresh;
+    const TextImage want = fresh.Render(c.text, style, {1000, 200}, c.ppu);
+    ASSERT_TRUE(got.Tex && want.Tex);
+    ASSERT_EQ(got.Tex->Width(), want.Tex->Width());
+    ASSERT_EQ(got.Tex->Height(), want.Tex->Height());
+    int differing = 0;
+    for (int y = 0; y < got.Tex->Height(); ++y)
+      for (int x = 0; x < got.Tex->Width(); ++x) {
+        const Pixel a = At(*got.Tex, x, y), b = At(*want.Tex, x, y);
+        differing += a.R != b.R || a.G != b.G || a.B != b.B || a.A != b.A;
+      }
+    EXPECT_EQ(differing, 0);
+  }
+}
+
 TEST(TextAlignTest, BlockAndLineOffsets) {
   struct Case {
     TextAnchor Anchor;
