@@ -77,6 +77,11 @@ Application::Application(AppOptions options) : _Options(std::move(options)) {
   // are made on the decoder's thread): a fixed threshold keeps them mapped on their own and returned
   // when freed, where glibc's sliding one would soon keep them in heaps that never shrink.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  // A fixed threshold also fixes the trim threshold at 128 KB: every frame's smaller blocks (the
+  // driver's, the batches') freed at the top of the heap were handed back to the system and faulted in
+  // again on the next frame, over half the main thread's time in a frame. Up to 16 MB free at the top
+  // stays for the next frame.
+  mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024);
 #endif
   if (_Options.Headless) {
     // Headless frames still go through OpenGL: SDL's offscreen driver gives a context through EGL.
