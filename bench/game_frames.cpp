@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -96,6 +97,24 @@ void FinishGl() {
   if (Fn finish = reinterpret_cast<Fn>(SDL_GL_GetProcAddress("glFinish"))) finish();
 }
 
+// Nanoseconds on a CPU so far of this process's threads: the calling thread's and all the others'
+// (llvmpipe's rasterisers, mostly), from the scheduler's own account in /proc. Zero where there is none.
+struct ThreadTimes {
+  double Own = 0, Others = 0;
+};
+ThreadTimes ReadThreadTimes() {
+  ThreadTimes t;
+  const std::string self = std::to_string(gettid());
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+    std::ifstream in(task.path() / "schedstat");
+    double ns = 0;
+    if (!(in >> ns)) continue;
+    (task.path().filename() == self ? t.Own : t.Others) += ns;
+  }
+  return t;
+}
+
 // How a frame is drawn: whole, as the headless output does, or as a window draws it, redrawing in the
 // frame target only what changed and then composing (or copying) the target onto the output.
 enum class Redraw { Whole, AsAWindow };
@@ -122,6 +141,7 @@ void MeasureFrames(benchmark::State& state, Game& game, const std::function<void
   for (int i = 0; i < WarmFrames; ++i) frame();
   std::vector<double> ms;
   ms.reserve(MeasuredFrames);
+  const ThreadTimes before = ReadThreadTimes();
   for (auto _ : state) {
     const gamebench::Clock::time_point start = gamebench::Clock::now();
     frame();
@@ -131,7 +151,12 @@ void MeasureFrames(benchmark::State& state, Game& game, const std::function<void
     if (renderer->LastFrameChanged()) ++framesChanged;
     for (const engine::PixelBox& b : renderer->LastDamage()) damaged += b.Area();
   }
+  const ThreadTimes after = ReadThreadTimes();
   const double frames = std::max<size_t>(1, ms.size());
+  // CPU per frame: the game's thread (update, recording, batching, the driver's binning) and the
+  // others (the raster), which two cores share: a frame's work, apart from when the scheduler runs it.
+  state.counters["main_cpu_ms"] = (after.Own - before.Own) / 1e6 / frames;
+  state.counters["raster_cpu_ms"] = (after.Others - before.Others) / 1e6 / frames;
   gamebench::SetPercentiles(state, std::move(ms));
   // What share of the scene a frame redrew, and how many frames changed the output: a window's
   // frames are only cheap for the right reason when the motion is really there.
