@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/render/backend/RasterThreads.h"
 
 namespace engine::backend_detail {
 namespace {
@@ -29,6 +30,7 @@ SDL_Renderer* CreateSdlRenderer(SDL_Window* window, bool vsync, bool& software) 
     if (index < 0) continue;
     if (SDL_Renderer* r = SDL_CreateRenderer(window, index, flags)) {
       software = false;
+      raster_threads::Spread();  // the driver's threads exist once its context does
       return r;
     }
     log::Warning(std::string("renderer: ") + driver + " unavailable: " + SDL_GetError());
