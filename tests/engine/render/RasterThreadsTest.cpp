@@ -2,11 +2,13 @@
 // real renderer's threads end up there.
 #include <gtest/gtest.h>
 
-#include <sched.h>
-
 #include <filesystem>
 #include <fstream>
 #include <set>
+
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+#include <sched.h>
+#endif
 
 #include "engine/render/Renderer.h"
 #include "engine/render/backend/RasterThreads.h"
@@ -43,7 +45,8 @@ TEST(RasterThreadsPlanTest, OneRasteriserToEachAllowedCpuInTheirOrder) {
   for (const Case& c : none) EXPECT_TRUE(raster_threads::Plan(c.threads, c.cpus).empty()) << c.why;
 }
 
-// The CPUs a thread may run on, and the names of this process's threads by id.
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+// The CPUs a thread may run on.
 std::set<int> Cpus(int tid) {
   cpu_set_t set;
   CPU_ZERO(&set);
@@ -77,5 +80,6 @@ TEST(RasterThreadsLiveTest, ARenderersRasterisersRunOnACoreEach) {
   EXPECT_EQ(used.size(), rasterisers.size()) << "no two on the same core";
   EXPECT_EQ(Cpus(0), allowed) << "the game's own thread stays free";
 }
+#endif
 
 }  // namespace
