@@ -11,6 +11,7 @@
 #include <SDL_opengl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -199,9 +200,14 @@ bool GlPostPass::Draw(SDL_Renderer* renderer, SDL_Texture* frame, int width, int
     const Vec3 scale = post::ChannelScales(post.ChromaticAberration);
     const float scales[3] = {scale.X, scale.Y, scale.Z};
     const float w = static_cast<float>(width), h = static_cast<float>(height);
+    // Inner grid lines on whole multiples of 8 pixels: llvmpipe shades a cell's edge blocks once per
+    // triangle that touches them, and edges on block lines leave it fewer such blocks (a sixth of the
+    // pass's raster at 540 × 960). The cells grow by at most 4 pixels a side; the inverse stays exact
+    // at every vertex.
+    const auto snap = [](float v, float end) { return std::min(end, std::round(v / 8) * 8); };
     for (int row = 0; row <= cells; ++row)
       for (int col = 0; col <= cells; ++col) {
-        const Vec2 q{w * col / cells, h * row / cells};
+        const Vec2 q{col == cells ? w : snap(w * col / cells, w), row == cells ? h : snap(h * row / cells, h)};
         GridVertex v;
         for (int channel = 0; channel < 3; ++channel) {
           const Vec2 source = post::Undistort(q, width, height, post.LensDistortion, scales[channel]);
