@@ -28,11 +28,35 @@ void GeometryBatch::Begin(SDL_Renderer* renderer, const Mat3& worldToPixel, int 
   _Indices.clear();
   _Clips.clear();
   _Stats = {};
+  _Scanning = false;
+  _DrawCount = 0;
+  _Occluders.clear();
   SDL_RenderSetClipRect(_Renderer, nullptr);
+}
+
+void GeometryBatch::BeginScan(SDL_Renderer* renderer, const Mat3& worldToPixel, int width, int height) {
+  Begin(renderer, worldToPixel, width, height);
+  _Scanning = true;
+}
+
+std::vector<GeometryBatch::Occluder> GeometryBatch::EndScan() {
+  std::vector<Occluder> found = std::move(_Occluders);
+  if (found.size() > MaxOccluders) {
+    std::partial_sort(found.begin(), found.begin() + MaxOccluders, found.end(),
+                      [](const Occluder& a, const Occluder& b) { return a.Area() > b.Area(); });
+    found.resize(MaxOccluders);
+  }
+  _Scanning = false;
+  _Occluders.clear();
+  _Clips.clear();
+  _Renderer = nullptr;
+  return found;
 }
 
 void GeometryBatch::DrawTriangles(Texture* texture, const DrawVertex* vertices, int vertexCount, const int* indices,
                                   int indexCount) {
+  // Draws are numbered the same way in the scanning pass and the drawing pass, dropped ones too.
+  const int draw = _DrawCount++;
   if (!_Renderer || vertexCount <= 0 || indexCount <= 0) return;
   if (!_Clips.empty() && (_Clips.back().w <= 0 || _Clips.back().h <= 0)) return;  // clipped away entirely
   // A picture of one colour is that colour: plain triangles look the same and fetch no texels.
@@ -41,6 +65,7 @@ void GeometryBatch::DrawTriangles(Texture* texture, const DrawVertex* vertices, 
   if (solid) texture = nullptr;
   SDL_Texture* sdlTexture = nullptr;
   if (texture) {
+    // Uploaded while scanning too: a picture that cannot be shown must not be taken for an occluder.
     sdlTexture = texture->Upload(_Renderer);
     // A texture that cannot be shown draws nothing rather than a white block.
     if (!sdlTexture) return;
@@ -49,14 +74,17 @@ void GeometryBatch::DrawTriangles(Texture* texture, const DrawVertex* vertices, 
   // covers whole tiles lets it drop what was drawn under it: most of a full-screen background's cost.
   bool opaque = !texture || texture->Opaque();
   for (int i = 0; i < vertexCount && opaque; ++i) opaque = (vertices[i].Col * solidColor).A8() == 255;
-  // Cutting a quad gives the same pixels where triangles are rasterised and sampled as OpenGL does;
-  // SDL's software rasteriser maps texels to pixels its own way, so a cut quad would show its seams.
-  if (!opaque && texture && FillSavings && !_Software && SplitOpaque(*texture, sdlTexture, vertices, vertexCount, indices, indexCount)) return;
-  const SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   // A picture drawn texel for texel (a background at the size it was made for) samples texel centres,
   // where nearest and linear filtering agree; nearest costs llvmpipe about half.
   const bool nearest = texture && FillSavings && PixelForPixel(*texture, vertices, vertexCount, indices, indexCount);
-  Append(sdlTexture, blend, vertices, vertexCount, indices, indexCount, solidColor, false, nearest);
+  // Cutting a quad gives the same pixels where triangles are rasterised and sampled as OpenGL does;
+  // SDL's software rasteriser maps texels to pixels its own way, so a cut quad would show its seams.
+  if (FillSavings && !_Software &&
+      DrawCells(texture, sdlTexture, vertices, vertexCount, indices, indexCount, opaque, solidColor, nearest, draw))
+    return;
+  if (_Scanning) return;
+  Append(sdlTexture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, vertices, vertexCount, indices, indexCount,
+         solidColor, false, nearest);
 }
 
 bool GeometryBatch::PixelForPixel(const Texture& texture, const DrawVertex* v, int vertexCount, const int* k,
@@ -103,14 +131,46 @@ void GeometryBatch::Append(SDL_Texture* texture, SDL_BlendMode blend, const Draw
   }
 }
 
-bool GeometryBatch::SplitOpaque(const Texture& texture, SDL_Texture* sdlTexture, const DrawVertex* vertices,
-                                int vertexCount, const int* indices, int indexCount) {
-  const Texture::TexelBox opaqueBox = texture.OpaqueBox(), visible = texture.VisibleBox();
-  const int tw = texture.Width(), th = texture.Height();
-  const bool trims = !visible.Empty() && (visible.X0 > 0 || visible.Y0 > 0 || visible.X1 < tw || visible.Y1 < th);
-  if ((opaqueBox.Empty() && !trims) || indexCount % 6 != 0 || tw <= 0 || th <= 0) return false;
+namespace {
+// The parts of the rectangle [x0, x1) × [y0, y1) outside the box, added to `out` (up to four, the box's
+// edges whole pixels, so each pixel of the rectangle lies in one part or in the box).
+struct Piece {
+  float X0, Y0, X1, Y1;
+};
+void Subtract(const Piece& r, const GeometryBatch::Occluder& b, std::vector<Piece>& out) {
+  if (b.X0 >= r.X1 || b.X1 <= r.X0 || b.Y0 >= r.Y1 || b.Y1 <= r.Y0) {
+    out.push_back(r);
+    return;
+  }
+  const float bx0 = std::max(r.X0, static_cast<float>(b.X0)), bx1 = std::min(r.X1, static_cast<float>(b.X1));
+  const float by0 = std::max(r.Y0, static_cast<float>(b.Y0)), by1 = std::min(r.Y1, static_cast<float>(b.Y1));
+  if (by0 > r.Y0) out.push_back({r.X0, r.Y0, r.X1, by0});
+  if (by1 < r.Y1) out.push_back({r.X0, by1, r.X1, r.Y1});
+  if (bx0 > r.X0) out.push_back({r.X0, by0, bx0, by1});
+  if (bx1 < r.X1) out.push_back({bx1, by0, r.X1, by1});
+}
+}  // namespace
+
+bool GeometryBatch::DrawCells(const Texture* texture, SDL_Texture* sdlTexture, const DrawVertex* vertices,
+                              int vertexCount, const int* indices, int indexCount, bool opaque, Color tint,
+                              bool nearest, int draw) {
+  // The occluders of later draws over this one.
+  _Holes.clear();
+  if (!_Scanning)
+    for (const Occluder& o : _Occluders)
+      if (o.Draw > draw) _Holes.push_back(o);
+  const bool picture = texture && !opaque;
+  const Texture::TexelBox opaqueBox = picture ? texture->OpaqueBox() : Texture::TexelBox{},
+                          visible = picture ? texture->VisibleBox() : Texture::TexelBox{};
+  const int tw = texture ? texture->Width() : 1, th = texture ? texture->Height() : 1;
+  const bool trims = picture && !visible.Empty() && (visible.X0 > 0 || visible.Y0 > 0 || visible.X1 < tw || visible.Y1 < th);
+  // Nothing to gain: no part of it to leave out or to draw without blending (scanning: none it writes
+  // without blending).
+  if (_Scanning ? !opaque && opaqueBox.Empty() : _Holes.empty() && (opaque || (!trims && opaqueBox.Empty())))
+    return false;
+  if (indexCount % 6 != 0 || tw <= 0 || th <= 0) return false;
   const Color col = vertices[indices[0]].Col;
-  bool splits = !opaqueBox.Empty() && col.A8() == 255;
+  bool splits = picture && !opaqueBox.Empty() && col.A8() == 255;
   // Every two triangles must be one rectangle upright on the output with its picture upright on it
   // (what DrawQuad and the cells of DrawSprite give), all of one colour, and no two may overlap: their
   // parts are then drawn in any order with the same pixels.
@@ -126,7 +186,9 @@ bool GeometryBatch::SplitOpaque(const Texture& texture, SDL_Texture* sdlTexture,
     if (pa.Y != pb.Y || pc.Y != pd.Y || pa.X != pd.X || pb.X != pc.X) return false;
     if (a.Uv.Y != b.Uv.Y || c.Uv.Y != d.Uv.Y || a.Uv.X != d.Uv.X || b.Uv.X != c.Uv.X) return false;
     if (!(a.Col == col && b.Col == col && c.Col == col && d.Col == col)) return false;
-    if (pa.X == pc.X || pa.Y == pc.Y || a.Uv.X == c.Uv.X || a.Uv.Y == c.Uv.Y) return false;
+    if (pa.X == pc.X || pa.Y == pc.Y) return false;
+    // A picture must run across the cell (a plain draw's uv means nothing).
+    if (texture && (a.Uv.X == c.Uv.X || a.Uv.Y == c.Uv.Y)) return false;
     _Cells.push_back({pa, pc, a.Uv, c.Uv});
   }
   for (size_t i = 0; i < _Cells.size(); ++i)
@@ -140,7 +202,7 @@ bool GeometryBatch::SplitOpaque(const Texture& texture, SDL_Texture* sdlTexture,
     }
   // A texel filtered linearly mixes its neighbours: samples more than a texel outside the visible box
   // see only clear texels (which blend to nothing), and only samples a texel inside the opaque box see
-  // opaque ones alone.
+  // opaque ones alone. An opaque draw is opaque throughout.
   const float seen[4] = {(visible.X0 - 1.0f) / tw, (visible.X1 + 1.0f) / tw, (visible.Y0 - 1.0f) / th,
                          (visible.Y1 + 1.0f) / th};
   const float solid[4] = {(opaqueBox.X0 + 1.0f) / tw, (opaqueBox.X1 - 1.0f) / tw, (opaqueBox.Y0 + 1.0f) / th,
@@ -161,17 +223,35 @@ bool GeometryBatch::SplitOpaque(const Texture& texture, SDL_Texture* sdlTexture,
       return b > a;
     }
   };
+  // The clip the draw is seen through, for the occluders it makes.
+  const SDL_Rect clip = _Clips.empty() ? SDL_Rect{0, 0, _Width, _Height} : _Clips.back();
+  const auto occlude = [&](float x0, float x1, float y0, float y1) {
+    Occluder o{std::max(static_cast<int>(x0), clip.x), std::max(static_cast<int>(y0), clip.y),
+               std::min(static_cast<int>(x1), clip.x + clip.w), std::min(static_cast<int>(y1), clip.y + clip.h), draw};
+    if (o.X1 > o.X0 && o.Y1 > o.Y0 && o.Area() >= 1024) _Occluders.push_back(o);
+  };
   _Plain.clear();
   _Middles.clear();
+  bool changed = false;
+  std::vector<Piece> pieces, next;
   const auto quad = [&](std::vector<DrawVertex>& out, const Axis& x, const Axis& y, float x0, float x1, float y0,
                         float y1) {
     if (x1 <= x0 || y1 <= y0) return;
-    out.push_back({{x0, y0}, col, {x.T(x0), y.T(y0)}});
-    out.push_back({{x1, y0}, col, {x.T(x1), y.T(y0)}});
-    out.push_back({{x1, y1}, col, {x.T(x1), y.T(y1)}});
-    out.push_back({{x0, y1}, col, {x.T(x0), y.T(y1)}});
+    pieces.assign(1, {x0, y0, x1, y1});
+    for (const Occluder& h : _Holes) {
+      next.clear();
+      for (const Piece& p : pieces) Subtract(p, h, next);
+      changed = changed || next.size() != 1 || next[0].X0 != pieces[0].X0 || next[0].X1 != pieces[0].X1 ||
+                next[0].Y0 != pieces[0].Y0 || next[0].Y1 != pieces[0].Y1;
+      pieces.swap(next);
+    }
+    for (const Piece& p : pieces) {
+      out.push_back({{p.X0, p.Y0}, col, {x.T(p.X0), y.T(p.Y0)}});
+      out.push_back({{p.X1, p.Y0}, col, {x.T(p.X1), y.T(p.Y0)}});
+      out.push_back({{p.X1, p.Y1}, col, {x.T(p.X1), y.T(p.Y1)}});
+      out.push_back({{p.X0, p.Y1}, col, {x.T(p.X0), y.T(p.Y1)}});
+    }
   };
-  bool changed = false;
   for (const Cell& c : _Cells) {
     const Axis x{c.P0.X, c.P1.X, c.T0.X, c.T1.X}, y{c.P0.Y, c.P1.Y, c.T0.Y, c.T1.Y};
     float x0 = std::min(c.P0.X, c.P1.X), x1 = std::max(c.P0.X, c.P1.X);
@@ -186,20 +266,31 @@ bool GeometryBatch::SplitOpaque(const Texture& texture, SDL_Texture* sdlTexture,
       changed = changed || a0 > x0 || a1 < x1 || b0 > y0 || b1 < y1;
       x0 = std::max(x0, a0), x1 = std::min(x1, a1), y0 = std::max(y0, b0), y1 = std::min(y1, b1);
     }
+    if (opaque) {
+      // Every pixel whose centre it covers it writes unblended: those of the whole pixels inside it.
+      if (_Scanning) occlude(std::ceil(x0), std::floor(x1), std::ceil(y0), std::floor(y1));
+      else quad(_Middles, x, y, x0, x1, y0, y1);
+      continue;
+    }
     float mx0, mx1, my0, my1;
     if (!splits || !x.Span(solid[0], solid[1], true, mx0, mx1) || !y.Span(solid[2], solid[3], true, my0, my1) ||
         (mx1 - mx0) * (my1 - my0) < 1024) {
-      quad(_Plain, x, y, x0, x1, y0, y1);
+      if (!_Scanning) quad(_Plain, x, y, x0, x1, y0, y1);
       continue;
     }
     changed = true;
     mx0 = std::max(mx0, x0), mx1 = std::min(mx1, x1), my0 = std::max(my0, y0), my1 = std::min(my1, y1);
+    if (_Scanning) {
+      occlude(mx0, mx1, my0, my1);
+      continue;
+    }
     quad(_Middles, x, y, mx0, mx1, my0, my1);
     quad(_Plain, x, y, x0, x1, y0, my0);     // above the middle, full width
     quad(_Plain, x, y, x0, x1, my1, y1);     // below
     quad(_Plain, x, y, x0, mx0, my0, my1);   // left of it
     quad(_Plain, x, y, mx1, x1, my0, my1);   // right of it
   }
+  if (_Scanning) return true;
   if (!changed) return false;
   const auto indexed = [this](const std::vector<DrawVertex>& quads) {
     _SplitIndices.clear();
@@ -209,10 +300,10 @@ bool GeometryBatch::SplitOpaque(const Texture& texture, SDL_Texture* sdlTexture,
   };
   if (const int n = indexed(_Plain))
     Append(sdlTexture, SDL_BLENDMODE_BLEND, _Plain.data(), static_cast<int>(_Plain.size()), _SplitIndices.data(), n,
-           Color::White(), true, false);
+           tint, true, nearest);
   if (const int n = indexed(_Middles))
     Append(sdlTexture, SDL_BLENDMODE_NONE, _Middles.data(), static_cast<int>(_Middles.size()), _SplitIndices.data(), n,
-           Color::White(), true, false);
+           tint, true, nearest);
   return true;
 }
 
@@ -240,6 +331,7 @@ void GeometryBatch::PopClip() {
 }
 
 void GeometryBatch::ApplyClip() {
+  if (_Scanning) return;
   if (_Clips.empty() || _Clips.back().w <= 0 || _Clips.back().h <= 0) {
     // An empty clip draws nothing (DrawTriangles drops it), so SDL needs no rect for it.
     SDL_RenderSetClipRect(_Renderer, nullptr);

@@ -29,6 +29,15 @@ struct BatchStats {
 
 class GeometryBatch final : public DrawContext {
  public:
+  // Output pixels [X0, X1) × [Y0, Y1) that draw number `Draw` of a pass (counted from Begin) writes
+  // without blending: nothing drawn before it shows there.
+  struct Occluder {
+    int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
+    int Draw = 0;
+    long long Area() const { return static_cast<long long>(X1 - X0) * (Y1 - Y0); }
+  };
+  // The most occluders a pass keeps (the largest): each costs every draw under it a few cuts.
+  static constexpr size_t MaxOccluders = 16;
   // Starts collecting for `renderer` with `worldToPixel` mapping world units to pixels of an output
   // `width` × `height`; resets clips and statistics.
   void Begin(SDL_Renderer* renderer, const Mat3& worldToPixel, int width, int height);
@@ -36,6 +45,12 @@ class GeometryBatch final : public DrawContext {
                      int indexCount) override;
   void PushClip(const Rect& worldRect) override;
   void PopClip() override;
+  // Starts a pass over the same draws that draws nothing and notes where each will write without
+  // blending (with the savings on); EndScan gives the largest of those places. Begin then SetOccluders
+  // with them, and the drawing pass leaves out of every draw what a later one overwrites.
+  void BeginScan(SDL_Renderer* renderer, const Mat3& worldToPixel, int width, int height);
+  std::vector<Occluder> EndScan();
+  void SetOccluders(std::vector<Occluder> occluders) { _Occluders = std::move(occluders); }
   // Sends what is gathered to SDL; the frame goes on afterwards.
   void Flush();
   // Flushes and clears the clip; unbalanced PushClip calls are logged.
@@ -54,11 +69,12 @@ class GeometryBatch final : public DrawContext {
   // True for one quad that puts each texel of its picture on one whole output pixel.
   bool PixelForPixel(const Texture& texture, const DrawVertex* vertices, int vertexCount, const int* indices,
                      int indexCount) const;
-  // Draws the rectangles of a picture with transparency whose middles lie in its opaque box as those
-  // middles without blending and the rest blended; false (nothing drawn) when the draw is not of that
-  // kind or nothing is worth drawing apart.
-  bool SplitOpaque(const Texture& texture, SDL_Texture* sdlTexture, const DrawVertex* vertices, int vertexCount,
-                   const int* indices, int indexCount);
+  // Draws a draw made of upright rectangles in parts: for a picture with transparency the middles that
+  // lie in its opaque box without blending, the rest blended, its clear ground not at all; for any such
+  // draw, nothing of what a later draw overwrites (scanning: notes its unblended parts instead). False
+  // (nothing drawn) when the draw is not of that kind or would be drawn whole anyway.
+  bool DrawCells(const Texture* texture, SDL_Texture* sdlTexture, const DrawVertex* vertices, int vertexCount,
+                 const int* indices, int indexCount, bool opaque, Color tint, bool nearest, int draw);
 
   SDL_Renderer* _Renderer = nullptr;
   SDL_Renderer* _KindOf = nullptr;  // the renderer _Software was read from
@@ -77,6 +93,10 @@ class GeometryBatch final : public DrawContext {
   std::vector<Cell> _Cells;                  // scratch of SplitOpaque
   std::vector<DrawVertex> _Plain, _Middles;  // in output pixels
   std::vector<int> _SplitIndices;
+  bool _Scanning = false;
+  int _DrawCount = 0;                 // DrawTriangles calls since Begin
+  std::vector<Occluder> _Occluders;   // scanning: found; drawing: those to leave out
+  std::vector<Occluder> _Holes;       // scratch: the occluders over the current draw
   BatchStats _Stats;
 };
 

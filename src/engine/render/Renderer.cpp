@@ -179,15 +179,46 @@ void Renderer::DrawDamage(const FrameRecord& record, SDL_Texture* target, const 
   _UnderlayUsed = &record == &_Record && !boxes.empty() && PrepareUnderlay();
   const size_t from = _UnderlayUsed ? record.UnderlayEnd() : record.FirstVisible();
   SDL_SetRenderTarget(r, target);
+  const auto replay = [&](const PixelBox& box) {
+    if (whole) record.Replay(_Batch, from);
+    else record.Replay(_Batch, box, from);
+  };
+  std::vector<GeometryBatch::Occluder> occluders;
   for (const PixelBox& box : boxes) {
+    // Where later draws write without blending, nothing drawn before them needs to be.
+    occluders.clear();
+    if (_Batch.FillSavings) {
+      _Batch.BeginScan(r, record.WorldToPixel(), width, height);
+      replay(box);
+      occluders = _Batch.EndScan();
+    }
     SDL_RenderSetClipRect(r, nullptr);
     const SDL_Rect rect{box.X0, box.Y0, box.X1 - box.X0, box.Y1 - box.Y0};
     if (_UnderlayUsed) {
-      // An exact copy: opaque, pixel for pixel.
+      // An exact copy: opaque, pixel for pixel; of what the frame's own draws leave uncovered.
       SDL_SetTextureBlendMode(_Underlay, SDL_BLENDMODE_NONE);
       SDL_SetTextureScaleMode(_Underlay, SDL_ScaleModeNearest);
-      SDL_RenderCopy(r, _Underlay, &rect, &rect);
-      _Stats.OpaqueFill += static_cast<double>(rect.w) * rect.h;
+      std::vector<SDL_Rect> parts{rect}, rest;
+      for (const GeometryBatch::Occluder& o : occluders) {
+        rest.clear();
+        for (const SDL_Rect& p : parts) {
+          const int x0 = std::max(p.x, o.X0), x1 = std::min(p.x + p.w, o.X1);
+          const int y0 = std::max(p.y, o.Y0), y1 = std::min(p.y + p.h, o.Y1);
+          if (x1 <= x0 || y1 <= y0) {
+            rest.push_back(p);
+            continue;
+          }
+          if (y0 > p.y) rest.push_back({p.x, p.y, p.w, y0 - p.y});
+          if (y1 < p.y + p.h) rest.push_back({p.x, y1, p.w, p.y + p.h - y1});
+          if (x0 > p.x) rest.push_back({p.x, y0, x0 - p.x, y1 - y0});
+          if (x1 < p.x + p.w) rest.push_back({x1, y0, p.x + p.w - x1, y1 - y0});
+        }
+        parts.swap(rest);
+      }
+      for (const SDL_Rect& p : parts) {
+        SDL_RenderCopy(r, _Underlay, &p, &p);
+        _Stats.OpaqueFill += static_cast<double>(p.w) * p.h;
+      }
     } else if (whole) {
       SDL_SetRenderDrawColor(r, clear.R8(), clear.G8(), clear.B8(), 255);
       SDL_RenderClear(r);
@@ -198,8 +229,8 @@ void Renderer::DrawDamage(const FrameRecord& record, SDL_Texture* target, const 
       SDL_RenderFillRect(r, &rect);
     }
     _Batch.Begin(r, record.WorldToPixel(), width, height);
-    if (whole) record.Replay(_Batch, from);
-    else record.Replay(_Batch, box, from);
+    _Batch.SetOccluders(occluders);
+    replay(box);
     _Batch.End();
     _Stats.Add(_Batch.Stats());
   }

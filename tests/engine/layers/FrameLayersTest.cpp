@@ -214,7 +214,8 @@ TEST_F(FrameLayersTest, OpaqueMiddlesDrawWithoutBlendingClearGroundNotAtAllAndBo
     const char* What;
     std::function<void(DrawContext&)> Draw;
     bool Split;
-    bool Trimmed = false;  // less is filled: the clear ground around the picture is not drawn
+    bool Trimmed = false;  // less is filled: the clear ground around the picture is not drawn (nor,
+                           // when it splits, the background under its middle)
   } cases[] = {
       {"on a clear ground", [&](DrawContext& ctx) { ctx.DrawQuad(small.get(), Mat3::Identity(), {2, 2, 90, 60}, {0, 0, 1, 1}, Color::White()); }, false, true},
       {"on a clear ground, faded", [&](DrawContext& ctx) { ctx.DrawQuad(small.get(), Mat3::Identity(), {2, 2, 90, 60}, {0, 0, 1, 1}, {1, 1, 1, 0.5f}); }, false, true},
@@ -244,11 +245,59 @@ TEST_F(FrameLayersTest, OpaqueMiddlesDrawWithoutBlendingClearGroundNotAtAllAndBo
     const PixelImage split = frame(c.Draw);
     EXPECT_EQ(Shared->LastFrameStats().OpaqueTriangles > 0, c.Split && cuts);
     const BatchStats& stats = Shared->LastFrameStats();
-    EXPECT_EQ(stats.BlendedFill + stats.OpaqueFill < whole - 1, c.Trimmed && cuts);
+    EXPECT_EQ(stats.BlendedFill + stats.OpaqueFill < whole - 1, (c.Trimmed || c.Split) && cuts);
     int worst = 0;
     for (size_t k = 0; k < split.Bytes.size(); ++k) worst = std::max(worst, std::abs(split.Bytes[k] - blended.Bytes[k]));
     EXPECT_LE(worst, 1) << "the split draw differs from the blended one";
   }
+}
+
+TEST_F(FrameLayersTest, WhatLaterDrawsOverwriteIsNotDrawnAndTheFrameLooksTheSame) {
+  auto framed = Framed(32, 3);
+  Pictures.push_back(framed);  // 4: a picture whose middle is opaque
+  const Quad card{0, {10.5f, 7.25f, 40.3f, 36.6f}, {0.3f, 0.6f, 0.9f, 1}};  // off whole pixels
+  const Quad glass{0, {4, 4, 60, 30}, {1, 1, 0.2f, 0.5f}};                 // blended, under the card
+  const struct {
+    const char* What;
+    Scene Frame;
+    bool LessFilled;
+  } cases[] = {
+      {"an opaque card over a picture and a glass", {Background, glass, card}, true},
+      {"a card seen through a clip", {Background, glass, {0, {20, 10, 60, 45}, {0.8f, 0.2f, 0.2f, 1}, 0, {30, 0, 50, 40}}}, true},
+      {"a picture's opaque middle over the card, its rim blended over it", {Background, card, {4, {30, 12, 48, 44}}}, true},
+      {"glass over the card is drawn over it", {Background, card, glass}, true},
+      {"a turned card hides nothing", {Background, glass, {0, {20, 10, 40, 36}, {0.3f, 0.6f, 0.9f, 1}, 20}}, false},
+      {"a faded card hides nothing", {Background, glass, {0, {20, 10, 40, 36}, {0.3f, 0.6f, 0.9f, 0.9f}}}, false},
+      {"a card under a dim, over the dim another", {Background, card, {0, {0, 0, W, H}, Dim}, {4, {30, 12, 48, 44}}}, true},
+  };
+  for (const bool partial : {false, true}) {
+    Shared->SetPartialRedraw(partial);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.What) + (partial ? ", drawn in part" : ", drawn whole"));
+      Shared->SetFillSavings(false);
+      Draw({});
+      Draw(c.Frame);
+      const PixelImage whole = Shared->ReadPixels();
+      const double fill = Shared->LastFrameStats().BlendedFill + Shared->LastFrameStats().OpaqueFill;
+      Shared->SetFillSavings(true);
+      // Three frames: the dim's underlay is cached from the third, and is then left out under the
+      // screen above it too.
+      Draw({});
+      for (int n = 0; n < 3; ++n) Draw(c.Frame);
+      const PixelImage saved = Shared->ReadPixels();
+      if (!partial) {
+        const double savedFill = Shared->LastFrameStats().BlendedFill + Shared->LastFrameStats().OpaqueFill;
+        EXPECT_EQ(savedFill < fill - 64, c.LessFilled && !Shared->IsSoftware()) << savedFill << " against " << fill;
+      }
+      EXPECT_EQ(quadscene::Difference(whole, saved, 1), "");
+      // A card moved a pixel and a half: the boxes redrawn in part leave out what the card covers now.
+      Scene moved = c.Frame;
+      moved.back().Area.X += 1.5f;
+      Draw(moved);
+      EXPECT_EQ(quadscene::Difference(Shared->ReadPixels(), Shared->ReadWholeRedraw(), 1), "");
+    }
+  }
+  Pictures.pop_back();
 }
 
 TEST_F(FrameLayersTest, PicturesDrawnTexelForPixelSampleNearestAndLookTheSame) {

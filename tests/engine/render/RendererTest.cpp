@@ -269,6 +269,8 @@ TEST_F(RendererTest, OpaqueDrawsSkipBlendingAndLookTheSame) {
       {"one-colour picture", white.get(), 1, false, 2, 255, 255, 255},
       {"one-colour picture, half see-through", red.get(), 1, true, 3, 128, 0, 127},
   };
+  // Batches and blending alone: with the savings on, what the later draws overwrite would not be drawn.
+  Shared->SetFillSavings(false);
   for (const Case& c : cases) {
     const PixelImage img = Frame([&](DrawContext& ctx) {
       // One row short of the frame each: over the whole frame they would be a dim (drawn from a cached
@@ -285,6 +287,7 @@ TEST_F(RendererTest, OpaqueDrawsSkipBlendingAndLookTheSame) {
       EXPECT_TRUE(Is(img.At(90, 90), 0, 0, 255, 3)) << c.Name << ": the hole shows what is below";
     }
   }
+  Shared->SetFillSavings(true);
 }
 
 // What the frame looks like under a black vignette drawn as its own pass over `frame`: every pixel
