@@ -7,7 +7,11 @@ after ..." (drawn first menu frame, --log-startup), the floor's "ready". The gam
 login and the splash's pause, which it logs in the same line) are taken off its time. The window runs
 share one Xvfb display started here. Prints the medians and markdown rows | figure | budget | measured |.
 
+With --against OTHER_BUILD the other build's game runs too, in the same turns (game, other game, floor),
+so a change is compared with what it changed on the same noise: each build gets its own rows.
+
 usage: bench/startup.py [--build build] [--runs 8] [--cores 0,1] [--modes headless,window] [--assets DIR]
+                        [--against OTHER_BUILD]
 """
 import argparse
 import os
@@ -75,7 +79,7 @@ class Xvfb:
 def measure(args, mode, display):
     env = dict(os.environ, LP_NUM_THREADS=str(len(args.cores.split(","))), SDL_AUDIODRIVER="dummy")
     pin = ["taskset", "-c", args.cores]
-    game = os.path.join(args.build, "src", "jianxiu")
+    builds = [args.build] + ([args.against] if args.against else [])
     floor = os.path.join(args.build, "bench", "jx_floor")
     if mode == "headless":
         env["SDL_VIDEODRIVER"] = "offscreen"
@@ -85,23 +89,26 @@ def measure(args, mode, display):
         env["SDL_VIDEODRIVER"] = "x11"
         env["DISPLAY"] = display
         game_args, floor_args = ["--log-startup"], []
-    if args.assets:
-        game_args += ["--assets", args.assets]
-    games, waits, floors = [], [], []
-    data = tempfile.mkdtemp(prefix="jx-startup-")
+    # Both builds draw the same pictures: the other build's own folder unless one is named.
+    assets = [["--assets", args.assets]] * len(builds) if args.assets else [[] for _ in builds]
+    games, waits, floors = [[] for _ in builds], [[] for _ in builds], []
+    data = [tempfile.mkdtemp(prefix="jx-startup-") for _ in builds]
     try:
         # A returning player: the first run makes the store; it is not counted.
         for i in range(args.runs + 1):
-            ms, m = timed_run(pin + [game] + game_args + ["--data", data, "--login=existing"], env, READY)
+            for b, build in enumerate(builds):
+                game = os.path.join(build, "src", "jianxiu")
+                ms, m = timed_run(pin + [game] + game_args + assets[b] + ["--data", data[b], "--login=existing"], env, READY)
+                if i:
+                    games[b].append(ms - float(m.group(2)))
+                    waits[b].append(float(m.group(2)))
             fms, _ = timed_run(pin + [floor] + floor_args, env, re.compile(r"^ready"))
-            if i == 0:
-                continue
-            games.append(ms - float(m.group(2)))
-            waits.append(float(m.group(2)))
-            floors.append(fms)
+            if i:
+                floors.append(fms)
     finally:
-        shutil.rmtree(data, ignore_errors=True)
-    return games, waits, floors
+        for d in data:
+            shutil.rmtree(d, ignore_errors=True)
+    return builds, games, waits, floors
 
 
 def main():
@@ -111,18 +118,24 @@ def main():
     ap.add_argument("--cores", default="0,1")
     ap.add_argument("--modes", default="headless,window")
     ap.add_argument("--assets", default="", help="another asset folder for the game (an earlier build's pictures)")
+    ap.add_argument("--against", default="", help="another build whose game runs in the same turns")
     args = ap.parse_args()
     rows = []
     with Xvfb() as x:
         for mode in args.modes.split(","):
-            games, waits, floors = measure(args, mode, x.display)
-            g, f = statistics.median(games), statistics.median(floors)
-            print("%-8s game %.1f ms (waits %.1f ms left out; runs %s)  floor %.1f ms  difference %+.1f ms"
-                  % (mode, g, statistics.median(waits), " ".join("%.0f" % v for v in games), f, g - f),
-                  file=sys.stderr)
-            where = "headless" if mode == "headless" else "in a window"
-            rows.append("| cold start to an interactive menu, %s (waits left out) | floor + %.0f ms | %.1f ms = floor %.1f + %.1f ms %s |"
-                        % (where, BUDGET_MS, g, f, g - f, "ok" if g - f <= BUDGET_MS else "over"))
+            builds, games, waits, floors = measure(args, mode, x.display)
+            f = statistics.median(floors)
+            for b, build in enumerate(builds):
+                g = statistics.median(games[b])
+                label = mode if len(builds) == 1 else "%s %s" % (mode, build)
+                print("%-8s game %.1f ms (waits %.1f ms left out; runs %s)  floor %.1f ms  difference %+.1f ms"
+                      % (label, g, statistics.median(waits[b]), " ".join("%.0f" % v for v in games[b]), f, g - f),
+                      file=sys.stderr)
+                where = "headless" if mode == "headless" else "in a window"
+                if len(builds) > 1:
+                    where += ", " + build
+                rows.append("| cold start to an interactive menu, %s (waits left out) | floor + %.0f ms | %.1f ms = floor %.1f + %.1f ms %s |"
+                            % (where, BUDGET_MS, g, f, g - f, "ok" if g - f <= BUDGET_MS else "over"))
     for r in rows:
         print(r)
 
