@@ -107,6 +107,10 @@ bool GeometryBatch::PixelForPixel(const Texture& texture, const DrawVertex* v, i
 
 void GeometryBatch::Append(SDL_Texture* texture, SDL_BlendMode blend, const DrawVertex* vertices, int vertexCount,
                            const int* indices, int indexCount, Color tint, bool inPixels, bool nearest) {
+  if (FewerKinds && !(blend == SDL_BLENDMODE_NONE && nearest)) {
+    blend = SDL_BLENDMODE_BLEND;
+    nearest = false;
+  }
   if (texture != _Texture || blend != _Blend || nearest != _Nearest) {
     Flush();
     _Texture = texture;

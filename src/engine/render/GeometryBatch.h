@@ -59,6 +59,12 @@ class GeometryBatch final : public DrawContext {
   // Whether pictures draw the cheapest way that gives the same pixels (the default): opaque middles
   // without blending, clear ground not at all, texel for pixel with nearest sampling.
   bool FillSavings = true;
+  // Draws with as few kinds of draw as give the same pixels: llvmpipe compiles a shader for each kind
+  // (blending, filtering, texture or not) the first time it is drawn, on the drawing thread, and a
+  // renderer's first frame is on the way to the first interactive frame. Only a picture drawn texel
+  // for pixel without blending (a background) keeps its kind; everything else draws blended and
+  // filtered, which for an opaque draw or texel centres are the same pixels.
+  bool FewerKinds = false;
 
  private:
   void ApplyClip();

@@ -176,6 +176,8 @@ void Renderer::DrawDamage(const FrameRecord& record, SDL_Texture* target, const 
   _Stats = {};
   // What the last cover hides is not drawn; what lies under a dim comes from its picture when cached.
   // Only the frame being finished has its underlay cached (a read-back redraws the last one without).
+  _Batch.FewerKinds = !_Drawn && !boxes.empty();
+  if (!boxes.empty()) _Drawn = true;
   _UnderlayUsed = &record == &_Record && !boxes.empty() && PrepareUnderlay();
   const size_t from = _UnderlayUsed ? record.UnderlayEnd() : record.FirstVisible();
   SDL_SetRenderTarget(r, target);

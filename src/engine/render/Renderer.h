@@ -133,6 +133,7 @@ class Renderer {
   PostSettings _LastPost;
   bool _InFrame = false;
   bool _HasFrame = false;
+  bool _Drawn = false;  // a frame has been drawn: the driver knows some kinds of draw
   std::vector<SDL_Vertex> _MeshScratch;
   bool _Partial = false;
   bool _Changed = false;

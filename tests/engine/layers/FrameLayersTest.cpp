@@ -33,6 +33,7 @@ class FrameLayersTest : public ::testing::Test {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     log::SetConsoleEnabled(false);
     Shared = Renderer::CreateHeadless(W, H).release();
+    quadscene::PastFirstFrame(Shared);
     // 1: opaque, 2: with a see-through column, 3: one colour (drawn as plain colour).
     SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(white, nullptr, 0xFFFFFFFF);
@@ -298,6 +299,32 @@ TEST_F(FrameLayersTest, WhatLaterDrawsOverwriteIsNotDrawnAndTheFrameLooksTheSame
     }
   }
   Pictures.pop_back();
+}
+
+TEST_F(FrameLayersTest, ARenderersFirstFrameDrawsWithFewerKindsAndTheSamePixels) {
+  // Pictures of this test's own: one uploaded to the shared renderer keeps no pixels for another.
+  auto background = Framed(W, 0), edged = Framed(32, 3), opaque = Pattern(5, false);
+  const auto draw = [&](Renderer& r) {
+    DrawContext& ctx = r.BeginFrame(Renderer::CanvasCamera(1, H), {0.1f, 0.1f, 0.15f});
+    ctx.DrawQuad(background.get(), Mat3::Identity(), {0, -32, W, W}, {0, 0, 1, 1}, Color::White());  // texel for pixel
+    ctx.DrawQuad(opaque.get(), Mat3::Identity(), {4, 4, 30, 20}, {0, 0, 1, 1}, Color::White());  // opaque, stretched
+    ctx.DrawQuad(edged.get(), Mat3::Identity(), {40, 10, 32, 32}, {0, 0, 1, 1}, Color::White());     // texel for pixel, blended
+    ctx.DrawQuad(nullptr, Mat3::Identity(), {10, 40, 20, 12}, {0, 0, 1, 1}, {0.9f, 0.5f, 0.1f, 1});  // plain, opaque
+    r.EndFrame();
+    return r.ReadPixels();
+  };
+  auto fresh = Renderer::CreateHeadless(W, H);
+  ASSERT_TRUE(fresh);
+  const PixelImage first = draw(*fresh);
+  const BatchStats one = fresh->LastFrameStats();
+  const PixelImage second = draw(*fresh);
+  const BatchStats two = fresh->LastFrameStats();
+  if (fresh->IsSoftware()) GTEST_SKIP() << "SDL's software renderer draws every picture whole";
+  EXPECT_GT(one.NearestTriangles, 0) << "the background keeps its kind";
+  EXPECT_EQ(one.OpaqueTriangles, one.NearestTriangles) << "nothing else draws without blending";
+  EXPECT_EQ(two.Triangles, 8);
+  EXPECT_EQ(two.OpaqueTriangles, 6) << "from the second frame on every saving is back";
+  EXPECT_EQ(quadscene::Difference(first, second, 1), "");
 }
 
 TEST_F(FrameLayersTest, PicturesDrawnTexelForPixelSampleNearestAndLookTheSame) {

@@ -30,6 +30,7 @@ class PartialRedrawTest : public ::testing::Test {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     log::SetConsoleEnabled(false);
     Shared = Renderer::CreateHeadless(W, H).release();
+    quadscene::PastFirstFrame(Shared);
     Pictures = {nullptr, Pattern(1, true), Pattern(2, true)};
   }
   static void TearDownTestSuite() {

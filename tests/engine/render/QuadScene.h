@@ -53,6 +53,14 @@ inline void Record(engine::DrawContext& ctx, const std::vector<std::shared_ptr<e
   }
 }
 
+// Draws `renderer`'s first frame, which draws with fewer kinds of draw than the frames after it, so
+// that tests counting kinds of draw see what every later frame does.
+inline void PastFirstFrame(engine::Renderer* renderer) {
+  if (!renderer) return;
+  renderer->BeginFrame(engine::Renderer::CanvasCamera(1, renderer->OutputHeight()), engine::Color::Black());
+  renderer->EndFrame();
+}
+
 // Empty when the images agree within `tolerance` levels per channel; else the first pixel that differs.
 inline std::string Difference(const engine::PixelImage& a, const engine::PixelImage& b, int tolerance = 0) {
   if (a.Width != b.Width || a.Height != b.Height || a.Bytes.empty()) return "images of different sizes or none";

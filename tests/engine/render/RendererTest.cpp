@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Text.h"
+#include "engine/render/QuadScene.h"
 #include "TestFont.h"
 
 using namespace engine;
@@ -45,6 +46,7 @@ class RendererTest : public ::testing::Test {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     log::SetConsoleEnabled(false);
     Shared = Renderer::CreateHeadless(W, H).release();
+    quadscene::PastFirstFrame(Shared);
   }
   static void TearDownTestSuite() {
     delete Shared;
