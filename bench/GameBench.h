@@ -70,6 +70,16 @@ inline void AdvanceToMenu(engine::Application& app) {
   ShowFrame(app);
 }
 
+// Half a second of frames of the screen on show, drawn and shown as a window does, before the player's
+// touch opens the next: nobody taps within a few frames of a screen coming up, and the engine does its
+// idle work (the driver's warm-up) in such frames.
+inline void Linger(engine::Application& app) {
+  for (int i = 0; i < 30; ++i) {
+    app.Advance(app.Options().FrameStep);
+    ShowFrame(app);
+  }
+}
+
 // Runs script lines in turn; on the first that fails, `error` names it and says why.
 inline bool RunLines(ScriptRunner& runner, std::initializer_list<std::string> lines, std::string& error) {
   for (const std::string& line : lines) {

@@ -40,6 +40,7 @@ engine::Application& Game() {
     p.Time = 30;
     Client::Instance().EnterGame();
     gamebench::ShowFrame(*a);  // the main screen the story screens open over
+    gamebench::Linger(*a);
     return a;
   }();
   return *app;

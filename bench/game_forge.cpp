@@ -24,6 +24,7 @@ struct World : gamebench::GameAtMenu {
     Client::Instance().EnterGame();
     Frame();
     gamebench::ShowFrame(*App);  // the main screen the forge opens over
+    gamebench::Linger(*App);
   }
 };
 
