@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "game/GameEnter.h"
@@ -68,6 +69,9 @@ inline void ShowFrame(engine::Application& app) {
 inline void AdvanceToMenu(engine::Application& app) {
   for (int n = 0; n < 600 && !ScriptRunner::FindPanel("MenuPanel"); ++n) app.Advance(app.Options().FrameStep);
   ShowFrame(app);
+  // A window opens the sound device once its first screen is up; headless, the first sound would,
+  // and a screen that plays one as it opens would pay for loading the mixer's libraries.
+  app.GetRuntime().Service<engine::AudioDevice>();
 }
 
 // Half a second of frames of the screen on show, drawn and shown as a window does, before the player's

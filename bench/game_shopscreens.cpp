@@ -14,6 +14,7 @@
 #include "game/manager/Client.h"
 #include "game/panels/LevelUpPanel.h"
 #include "game/panels/LevelUpRewardPanel.h"
+#include "game/panels/MainPanel.h"
 #include "game/panels/ShopPanel.h"
 
 namespace {
@@ -33,6 +34,7 @@ engine::Application& Game() {
     p.SwordData.SwordList = {{1, 101, 0, 0}};
     p.ItemData.ItemList = {{ConstDef::SoltId, 3}, {ConstDef::JadeId, 500}};
     Client::Instance().EnterGame();
+    UIManager::Instance().Show<MainPanel>();
     gamebench::ShowFrame(*a);  // the main screen the breakthrough and the shop open over
     gamebench::Linger(*a);
     return a;
