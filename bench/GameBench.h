@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "game/GameEnter.h"
@@ -68,6 +69,24 @@ inline void ShowFrame(engine::Application& app) {
 inline void AdvanceToMenu(engine::Application& app) {
   for (int n = 0; n < 600 && !ScriptRunner::FindPanel("MenuPanel"); ++n) app.Advance(app.Options().FrameStep);
   ShowFrame(app);
+  // A window opens the sound device once its first screen is up; headless, the first sound would,
+  // and a screen that plays one as it opens would pay for loading the mixer's libraries.
+  app.GetRuntime().Service<engine::AudioDevice>();
+}
+
+// Half a second of frames of the screen on show, drawn and shown as a window does, before the player's
+// touch opens the next: nobody taps within a few frames of a screen coming up, and the engine does its
+// idle work (the driver's warm-up) in such frames. Each is finished before the next, as a window's
+// frames at 60 a second are when they take less than that: frames drawn back to back without a pause
+// would leave the rasterisers a queue of them to work through during the opening.
+inline void Linger(engine::Application& app) {
+  for (int i = 0; i < 30; ++i) {
+    app.Advance(app.Options().FrameStep);
+    ShowFrame(app);
+    Uint32 pixel = 0;
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(app.GetRenderer()->Sdl(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+  }
 }
 
 // Runs script lines in turn; on the first that fails, `error` names it and says why.

@@ -17,6 +17,7 @@
 #include "game/manager/Client.h"
 #include "game/panels/EventPanel.h"
 #include "game/panels/FightResultPanel.h"
+#include "game/panels/MainPanel.h"
 #include "game/panels/PlayerInfoPanel.h"
 #include "game/script/ScriptRunner.h"
 
@@ -39,7 +40,9 @@ engine::Application& Game() {
     p.MonsterLevel = 3;
     p.Time = 30;
     Client::Instance().EnterGame();
+    UIManager::Instance().Show<MainPanel>();
     gamebench::ShowFrame(*a);  // the main screen the story screens open over
+    gamebench::Linger(*a);
     return a;
   }();
   return *app;

@@ -11,6 +11,7 @@
 #include "game/data/Data.h"
 #include "game/manager/Client.h"
 #include "game/panels/ForgePanel.h"
+#include "game/panels/MainPanel.h"
 
 namespace {
 
@@ -22,8 +23,10 @@ struct World : gamebench::GameAtMenu {
     p.ItemData.ItemList = {{ConstDef::SoltId, 3}, {ConstDef::JadeId, 100}, {ConstDef::MetalRockId, 3}};
     p.SwordData.SwordList = {{1, 101, 0, 0}, {2, 102, 0, 0}, {3, 103, 0, 0}};
     Client::Instance().EnterGame();
+    UIManager::Instance().Show<MainPanel>();
     Frame();
     gamebench::ShowFrame(*App);  // the main screen the forge opens over
+    gamebench::Linger(*App);
   }
 };
 

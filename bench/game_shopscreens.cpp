@@ -14,6 +14,7 @@
 #include "game/manager/Client.h"
 #include "game/panels/LevelUpPanel.h"
 #include "game/panels/LevelUpRewardPanel.h"
+#include "game/panels/MainPanel.h"
 #include "game/panels/ShopPanel.h"
 
 namespace {
@@ -33,7 +34,9 @@ engine::Application& Game() {
     p.SwordData.SwordList = {{1, 101, 0, 0}};
     p.ItemData.ItemList = {{ConstDef::SoltId, 3}, {ConstDef::JadeId, 500}};
     Client::Instance().EnterGame();
+    UIManager::Instance().Show<MainPanel>();
     gamebench::ShowFrame(*a);  // the main screen the breakthrough and the shop open over
+    gamebench::Linger(*a);
     return a;
   }();
   return *app;
@@ -77,9 +80,11 @@ void BM_DrawLevelUp(benchmark::State& s) { Draw<LevelUpPanel>(s, &LevelUpPanel::
 void BM_DrawLevelUpReward(benchmark::State& s) { Draw<LevelUpRewardPanel>(s, &LevelUpRewardPanel::Open); }
 void BM_DrawShop(benchmark::State& s) { Draw<ShopPanel>(s, &ShopPanel::Open); }
 
-BENCHMARK(BM_OpenLevelUp)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenLevelUpReward)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenShop)->Unit(benchmark::kMillisecond);
+// A fixed count for the openings: left to choose, the library runs a case again with more iterations and
+// reports the last of those runs, whose first opening is not the process's first.
+BENCHMARK(BM_OpenLevelUp)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_OpenLevelUpReward)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_OpenShop)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_DrawLevelUp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawLevelUpReward)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawShop)->Unit(benchmark::kMillisecond);

@@ -28,6 +28,7 @@ struct World : gamebench::GameAtMenu {
       if (take) p.SwordData.UnlockList.push_back(row.Id);
       take = !take;
     }
+    gamebench::Linger(*App);  // the menu the collection opens from
   }
 };
 

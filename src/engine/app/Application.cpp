@@ -205,6 +205,13 @@ void Application::RenderFrame() {
   }
   renderer.EndFrame(post);
   ui.SetFrozenDraws(renderer.LastUnderlayEnd());
+  // Not before the first interactive frame (the start waits for nothing of it), and a little a frame
+  // after it, while the first screen is looked at: a screen opened later finds the variants compiled.
+  if (!_WarmUp.Done() && _InteractiveDrawn) {
+    _WarmUp.Step(renderer.Sdl(), WarmUpMsPerFrame);
+    _Runtime->RequestFrame();
+  }
+  _InteractiveDrawn = _Runtime->Service<StartupTrace>().Interactive();
 }
 
 bool Application::SaveScreenshot(const std::string& path) {

@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
+#include "engine/render/DriverWarmUp.h"
 
 namespace engine {
 
@@ -115,6 +116,10 @@ class Application {
   bool _Settled = false;               // the last window frame changed nothing and nothing moves
   bool _Waited = false;                // the loop slept since the last window frame
   bool _Ambient = false;               // only ambient motion runs: frames at AmbientFrameRate
+  // The driver's shader variants, compiled on the frames after the first interactive one.
+  DriverWarmUp _WarmUp;
+  bool _InteractiveDrawn = false;
+  static constexpr double WarmUpMsPerFrame = 2;
   static constexpr double MaxIdleWait = 0.5;
   static constexpr double AmbientFrameRate = 15;
 };

@@ -19,6 +19,7 @@ class StartupTrace {
   // The game's first interactive screen is open: the application draws the next frame and then logs
   // "startup: interactive after X ms, start-up waits Y ms" (once).
   void MarkInteractive() { _Interactive = true; }
+  bool Interactive() const { return _Interactive; }
   bool Pending() const { return _Interactive && !_Logged; }
   bool Logged() const { return _Logged; }
   // Logs the line (once) and returns the interactive time in milliseconds since the process start.

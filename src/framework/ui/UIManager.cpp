@@ -120,6 +120,17 @@ UIManager::UIGroup* UIManager::GetGroup(UILayer layer) {
   return it == panelGroupDict.end() ? nullptr : &it->second;
 }
 
+void UIManager::PrefetchLater(std::vector<std::string> classNames, const engine::Object* owner, double after) {
+  engine::Scheduler& scheduler = engine::Runtime::Current().GetScheduler();
+  double at = after;
+  for (std::string& name : classNames) {
+    scheduler.Delay(at, [name = std::move(name)] {
+      ResLoader::Load<engine::GameObject>(PathDef::Format(PathDef::UIPanelPath, name));
+    }, owner);
+    at += 2.0 / 60;
+  }
+}
+
 BasePanel* UIManager::ShowPanel(const std::string& className, const std::string& panelPath,
                                 bool (*matches)(const BasePanel&)) {
   if (Find(matches)) {

@@ -57,6 +57,11 @@ class UIManager : public Singleton<UIManager> {
   T* Show(const std::string& panelPath = "") {
     return static_cast<T*>(ShowPanel(ClassName<T>(), panelPath, &IsA<T>));
   }
+  // Loads the layouts of screens the one on show may open next, one every other frame from `after`
+  // seconds on (dropped if `owner` goes first), so their pictures decode on the store's thread before
+  // a tap opens them rather than during the opening. A layout cached already costs nothing; a missing
+  // one is logged and skipped.
+  void PrefetchLater(std::vector<std::string> classNames, const engine::Object* owner, double after = 0.1);
   // The first open screen that is a T (subclasses count), searching Low, Normal, High; null if none.
   template <class T>
   T* Get() {

@@ -43,6 +43,7 @@ void LevelUpPanel::OnInit() {
     if (auto* exp = GetFObject<engine::Text>("F_Exp")) exp->SetText("当前修为：" + std::to_string(p.Exp));
   }
   CalQuality();
+  UIManager::Instance().PrefetchLater({ClassName<LevelUpRewardPanel>()}, this);
 }
 
 void LevelUpPanel::CalQuality() {

@@ -28,10 +28,13 @@
 #include "game/manager/PlayerManager.h"
 #include "game/manager/RuleSupport.h"
 #include "game/manager/SwordManager.h"
+#include "game/panels/EventPanel.h"
 #include "game/panels/FightResultPanel.h"
 #include "game/panels/ForgePanel.h"
 #include "game/panels/LevelUpPanel.h"
+#include "game/panels/LevelUpRewardPanel.h"
 #include "game/panels/PlayerInfoPanel.h"
+#include "game/panels/ShopPanel.h"
 #include "game/panels/SecondPanel.h"
 #include "game/panels/items/AttributeItem.h"
 #include "game/panels/items/CardItem.h"
@@ -116,6 +119,11 @@ void MainPanel::OnInit() {
     b->GetGameObject()->SetActive(Data::PlayerData && Data::PlayerData->Level < Config::MaxLevel());
   }
   if (XButton* b = _CultivateBtn.Get()) b->ClickEvent = [this] { OnClickCultivateBtn(); };
+  // What a tap or a turn here opens next, its pictures decoded before then rather than on its opening.
+  UIManager::Instance().PrefetchLater({ClassName<ForgePanel>(), ClassName<EventPanel>(), ClassName<FightResultPanel>(),
+                                       ClassName<LevelUpPanel>(), ClassName<LevelUpRewardPanel>(), ClassName<ShopPanel>(),
+                                       ClassName<PlayerInfoPanel>()},
+                                      this);
 
   RefreshLevel(false);
   RefreshSword();

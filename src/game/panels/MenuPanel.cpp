@@ -49,6 +49,8 @@ void MenuPanel::OnInit() {
                         : "今日天命，人人同此一世");
   }
   ShowMenu(true);
+  // The collection opens from here without a life in progress: its pictures ready before the tap.
+  UIManager::Instance().PrefetchLater({"SwordPanel"}, this);
 }
 
 void MenuPanel::ShowMenu(bool isShow) {
