@@ -96,7 +96,12 @@ def measure(args, mode, display):
     try:
         # A returning player: the first run makes the store; it is not counted.
         for i in range(args.runs + 1):
-            for b, build in enumerate(builds):
+            # The first game of a turn runs slower (the page cache and the scheduler after the floor), so
+            # the builds take turns at going first.
+            order = list(enumerate(builds))
+            if i % 2:
+                order.reverse()
+            for b, build in order:
                 game = os.path.join(build, "src", "jianxiu")
                 ms, m = timed_run(pin + [game] + game_args + assets[b] + ["--data", data[b], "--login=existing"], env, READY)
                 if i:
