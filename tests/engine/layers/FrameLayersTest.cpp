@@ -275,14 +275,14 @@ TEST_F(FrameLayersTest, WhatLaterDrawsOverwriteIsNotDrawnAndTheFrameLooksTheSame
     Shared->SetPartialRedraw(partial);
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.What) + (partial ? ", drawn in part" : ", drawn whole"));
+      // Three frames each way: the dim's underlay is cached from the third (with the savings it is
+      // then left out under the screen above it too), so only the savings tell the fills apart.
       Shared->SetFillSavings(false);
       Draw({});
-      Draw(c.Frame);
+      for (int n = 0; n < 3; ++n) Draw(c.Frame);
       const PixelImage whole = Shared->ReadPixels();
       const double fill = Shared->LastFrameStats().BlendedFill + Shared->LastFrameStats().OpaqueFill;
       Shared->SetFillSavings(true);
-      // Three frames: the dim's underlay is cached from the third, and is then left out under the
-      // screen above it too.
       Draw({});
       for (int n = 0; n < 3; ++n) Draw(c.Frame);
       const PixelImage saved = Shared->ReadPixels();
