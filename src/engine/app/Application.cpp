@@ -82,6 +82,12 @@ Application::Application(AppOptions options) : _Options(std::move(options)) {
   // again on the next frame, over half the main thread's time in a frame. Up to 16 MB free at the top
   // stays for the next frame.
   mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024);
+  // One heap for every thread. glibc gives each new thread that allocates an arena of its own, and the
+  // renderer's thread makes the driver (a few thousand allocations of Mesa's and LLVM's) in a fresh one:
+  // its SDL renderer took 3 ms longer to make there than on the main thread. Besides the main thread
+  // the game's threads allocate little (the decoder's pictures are mapped blocks of their own), so they
+  // hardly ever wait for the heap's lock.
+  mallopt(M_ARENA_MAX, 1);
 #endif
   if (_Options.Headless) {
     // Headless frames still go through OpenGL: SDL's offscreen driver gives a context through EGL.
