@@ -136,23 +136,11 @@ void GeometryBatch::Append(SDL_Texture* texture, SDL_BlendMode blend, const Draw
 }
 
 namespace {
-// The parts of the rectangle [x0, x1) × [y0, y1) outside the box, added to `out` (up to four, the box's
-// edges whole pixels, so each pixel of the rectangle lies in one part or in the box).
+// A rectangle of a draw in output pixels, [X0, X1) × [Y0, Y1); cut around an occluder (whose edges are
+// whole pixels) each pixel of it lies in one piece or under the occluder.
 struct Piece {
   float X0, Y0, X1, Y1;
 };
-void Subtract(const Piece& r, const GeometryBatch::Occluder& b, std::vector<Piece>& out) {
-  if (b.X0 >= r.X1 || b.X1 <= r.X0 || b.Y0 >= r.Y1 || b.Y1 <= r.Y0) {
-    out.push_back(r);
-    return;
-  }
-  const float bx0 = std::max(r.X0, static_cast<float>(b.X0)), bx1 = std::min(r.X1, static_cast<float>(b.X1));
-  const float by0 = std::max(r.Y0, static_cast<float>(b.Y0)), by1 = std::min(r.Y1, static_cast<float>(b.Y1));
-  if (by0 > r.Y0) out.push_back({r.X0, r.Y0, r.X1, by0});
-  if (by1 < r.Y1) out.push_back({r.X0, by1, r.X1, r.Y1});
-  if (bx0 > r.X0) out.push_back({r.X0, by0, bx0, by1});
-  if (bx1 < r.X1) out.push_back({bx1, by0, r.X1, by1});
-}
 }  // namespace
 
 bool GeometryBatch::DrawCells(const Texture* texture, SDL_Texture* sdlTexture, const DrawVertex* vertices,
@@ -244,7 +232,8 @@ bool GeometryBatch::DrawCells(const Texture* texture, SDL_Texture* sdlTexture, c
     pieces.assign(1, {x0, y0, x1, y1});
     for (const Occluder& h : _Holes) {
       next.clear();
-      for (const Piece& p : pieces) Subtract(p, h, next);
+      for (const Piece& p : pieces)
+        h.Cut(p.X0, p.Y0, p.X1, p.Y1, [&](float a, float b, float c, float d) { next.push_back({a, b, c, d}); });
       changed = changed || next.size() != 1 || next[0].X0 != pieces[0].X0 || next[0].X1 != pieces[0].X1 ||
                 next[0].Y0 != pieces[0].Y0 || next[0].Y1 != pieces[0].Y1;
       pieces.swap(next);

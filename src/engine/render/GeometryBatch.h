@@ -4,6 +4,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/render/DrawContext.h"
@@ -35,6 +36,22 @@ class GeometryBatch final : public DrawContext {
     int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
     int Draw = 0;
     long long Area() const { return static_cast<long long>(X1 - X0) * (Y1 - Y0); }
+    // Calls `part(x0, y0, x1, y1)` for each piece of the box [x0, x1) × [y0, y1) this leaves uncovered:
+    // the box itself when they do not meet, else the bands above and below it and the parts left and
+    // right of it, at most four.
+    template <class T, class Part>
+    void Cut(T x0, T y0, T x1, T y1, Part&& part) const {
+      const T ox0 = std::max(x0, static_cast<T>(X0)), ox1 = std::min(x1, static_cast<T>(X1));
+      const T oy0 = std::max(y0, static_cast<T>(Y0)), oy1 = std::min(y1, static_cast<T>(Y1));
+      if (ox1 <= ox0 || oy1 <= oy0) {
+        part(x0, y0, x1, y1);
+        return;
+      }
+      if (oy0 > y0) part(x0, y0, x1, oy0);
+      if (oy1 < y1) part(x0, oy1, x1, y1);
+      if (ox0 > x0) part(x0, oy0, ox0, oy1);
+      if (ox1 < x1) part(ox1, oy0, x1, oy1);
+    }
   };
   // The most occluders a pass keeps (the largest): each costs every draw under it a few cuts.
   static constexpr size_t MaxOccluders = 16;

@@ -203,18 +203,8 @@ void Renderer::DrawDamage(const FrameRecord& record, SDL_Texture* target, const 
       std::vector<SDL_Rect> parts{rect}, rest;
       for (const GeometryBatch::Occluder& o : occluders) {
         rest.clear();
-        for (const SDL_Rect& p : parts) {
-          const int x0 = std::max(p.x, o.X0), x1 = std::min(p.x + p.w, o.X1);
-          const int y0 = std::max(p.y, o.Y0), y1 = std::min(p.y + p.h, o.Y1);
-          if (x1 <= x0 || y1 <= y0) {
-            rest.push_back(p);
-            continue;
-          }
-          if (y0 > p.y) rest.push_back({p.x, p.y, p.w, y0 - p.y});
-          if (y1 < p.y + p.h) rest.push_back({p.x, y1, p.w, p.y + p.h - y1});
-          if (x0 > p.x) rest.push_back({p.x, y0, x0 - p.x, y1 - y0});
-          if (x1 < p.x + p.w) rest.push_back({x1, y0, p.x + p.w - x1, y1 - y0});
-        }
+        for (const SDL_Rect& p : parts)
+          o.Cut(p.x, p.y, p.x + p.w, p.y + p.h, [&](int x0, int y0, int x1, int y1) { rest.push_back({x0, y0, x1 - x0, y1 - y0}); });
         parts.swap(rest);
       }
       for (const SDL_Rect& p : parts) {
