@@ -135,13 +135,6 @@ void GeometryBatch::Append(SDL_Texture* texture, SDL_BlendMode blend, const Draw
   }
 }
 
-namespace {
-// A rectangle of a draw in output pixels, [X0, X1) × [Y0, Y1); cut around an occluder (whose edges are
-// whole pixels) each pixel of it lies in one piece or under the occluder.
-struct Piece {
-  float X0, Y0, X1, Y1;
-};
-}  // namespace
 
 bool GeometryBatch::DrawCells(const Texture* texture, SDL_Texture* sdlTexture, const DrawVertex* vertices,
                               int vertexCount, const int* indices, int indexCount, bool opaque, Color tint,
@@ -225,7 +218,8 @@ bool GeometryBatch::DrawCells(const Texture* texture, SDL_Texture* sdlTexture, c
   _Plain.clear();
   _Middles.clear();
   bool changed = false;
-  std::vector<Piece> pieces, next;
+  std::vector<Piece>& pieces = _Pieces;
+  std::vector<Piece>& next = _PiecesNext;
   const auto quad = [&](std::vector<DrawVertex>& out, const Axis& x, const Axis& y, float x0, float x1, float y0,
                         float y1) {
     if (x1 <= x0 || y1 <= y0) return;

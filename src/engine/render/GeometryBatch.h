@@ -120,6 +120,12 @@ class GeometryBatch final : public DrawContext {
   int _DrawCount = 0;                 // DrawTriangles calls since Begin
   std::vector<Occluder> _Occluders;   // scanning: found; drawing: those to leave out
   std::vector<Occluder> _Holes;       // scratch: the occluders over the current draw
+  // A rectangle of a draw in output pixels, [X0, X1) × [Y0, Y1); cut around an occluder (whose edges
+  // are whole pixels) each pixel of it lies in one piece or under the occluder.
+  struct Piece {
+    float X0, Y0, X1, Y1;
+  };
+  std::vector<Piece> _Pieces, _PiecesNext;  // scratch of DrawCells, kept so a frame's draws allocate none
   BatchStats _Stats;
 };
 
